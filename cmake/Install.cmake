@@ -1,6 +1,5 @@
 # What `cmake --install` puts under the prefix: the libraries and their headers,
 # the launcher, the bundle tool, and a package for find_package(AppInterface).
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(APPINTERFACE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/AppInterface)
@@ -21,9 +20,8 @@ install(TARGETS launcher EXPORT AppInterfaceTargets
 # headers keep their folders, since the library's headers include them so.
 file(GLOB library_headers ${PROJECT_SOURCE_DIR}/AppInterfaceSources/*/*.h)
 install(FILES ${library_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/Platform/
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface/Platform
-        FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/Platform/include/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface/Platform)
 
 install(EXPORT AppInterfaceTargets NAMESPACE AppInterface::
         DESTINATION ${APPINTERFACE_PACKAGE_DIR})

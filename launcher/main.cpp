@@ -17,7 +17,7 @@ int main() {
     aString applicationName;
 
     CFBundleRef bundle = CFBundleGetMainBundle();
-    CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("ZQLaunchApp"));
+    CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kBundleLaunchAppKey));
     if (value == nullptr) {
         return 0;
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 constexpr std::string_view magic = "bplist00";
@@ -203,3 +205,5 @@ bool IsBinaryPlistWithinLimits(std::string_view bplist, unsigned maxNesting, std
     }
     return true;
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 struct BundleLocation {
     std::string folder;
     /// False when the executable lies outside any bundle: it then has no
@@ -23,5 +25,4 @@ inline constexpr const char* procSelfExe = "/proc/self/exe";
 /// Empty when neither answers.
 std::string RunningExecutablePath(const char* selfLink = procSelfExe);
 
-/// `folder` joined with a bundle-relative `part`; `folder` itself for an empty `part`.
-std::string PathInBundle(std::string_view folder, std::string_view part);
+} // namespace platform

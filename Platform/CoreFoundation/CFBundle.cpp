@@ -1,11 +1,15 @@
-#include "BundleLayout.h"
 #include "BundleLocation.h"
 #include "CFObject.h"
 #include "CFString.h"
 #include "CFURL.h"
+#include "CoreFoundation/CoreFoundation.h"
 #include "InfoDictionary.h"
+#include "Support/PathParts.h"
+#include "Support/ServiceCall.h"
 
 #include <optional>
+
+using namespace platform;
 
 struct __CFBundle final : CFObject {
     explicit __CFBundle(BundleLocation location)
@@ -22,7 +26,7 @@ const InfoDictionary& infoOf(const __CFBundle& bundle) {
     if (!bundle.info) {
         bundle.info = bundle.location.hasInfoPlist
                           ? InfoDictionary::Read(
-                                PathInBundle(bundle.location.folder, BundleLayout::infoPlist))
+                                PathParts::ChildOf(bundle.location.folder, BundleLayout::infoPlist))
                           : InfoDictionary();
     }
     return *bundle.info;
@@ -32,21 +36,29 @@ const InfoDictionary& infoOf(const __CFBundle& bundle) {
 // releases it.
 CFURLRef copyFolderURL(CFBundleRef bundle, std::string_view part) {
     const auto* object = CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
-    return object != nullptr ? MakeCFURL(PathInBundle(object->location.folder, part)) : nullptr;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    return WithoutThrowing(
+        [&] { return MakeCFURL(PathParts::ChildOf(object->location.folder, part)); });
 }
 
 } // namespace
 
 CFBundleRef CFBundleGetMainBundle() {
     // Made once and never freed: every caller shares it and none releases it.
-    static auto* const mainBundle = new __CFBundle(BundleLocationOf(RunningExecutablePath()));
+    static auto* const mainBundle =
+        WithoutThrowing([] { return new __CFBundle(BundleLocationOf(RunningExecutablePath())); });
     return mainBundle;
 }
 
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
     const auto* object = CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
     const auto* name = CFObjectAs<__CFString>(key, CFTypeIDs::string);
-    return object != nullptr && name != nullptr ? infoOf(*object).valueOf(name->utf8) : nullptr;
+    if (object == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    return WithoutThrowing([&] { return infoOf(*object).valueOf(name->utf8); });
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return copyFolderURL(bundle, {}); }

@@ -1,5 +1,7 @@
 #include "CFObject.h"
 
+using namespace platform;
+
 CFTypeRef CFRetain(CFTypeRef object) {
     const auto* base = static_cast<const CFObject*>(object);
     if (base != nullptr && !base->permanent) {

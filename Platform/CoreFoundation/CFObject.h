@@ -3,7 +3,9 @@
 // a CFTypeRef points at it.
 #pragma once
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
+
+namespace platform {
 
 namespace CFTypeIDs {
 enum : CFTypeID {
@@ -40,3 +42,5 @@ const T* CFObjectAs(CFTypeRef object, CFTypeID typeID) {
     const auto* base = static_cast<const CFObject*>(object);
     return base != nullptr && base->typeID == typeID ? static_cast<const T*>(base) : nullptr;
 }
+
+} // namespace platform

@@ -2,7 +2,9 @@
 
 #include "CFString.h"
 
-CFURLRef MakeCFURL(std::string path) { return new __CFURL(std::move(path)); }
+using namespace platform;
+
+CFURLRef platform::MakeCFURL(std::string path) { return new __CFURL(std::move(path)); }
 
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean /*resolveAgainstBase*/,
                                          UInt8* buffer, CFIndex maxBufLen) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace platform {
+
 namespace {
 
 // A value of a kind no service looks into: only its type matters.
@@ -117,3 +119,5 @@ void InfoDictionary::releaseValues() {
     }
     entries.clear();
 }
+
+} // namespace platform

@@ -1,12 +1,14 @@
 // An Info.plist's top-level keys, each with its value as a CF object.
 #pragma once
 
-#include "CoreFoundation.h"
+#include "CoreFoundation/CoreFoundation.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace platform {
 
 class InfoDictionary {
 public:
@@ -31,3 +33,5 @@ private:
 
     std::vector<std::pair<std::string, CFTypeRef>> entries;
 };
+
+} // namespace platform

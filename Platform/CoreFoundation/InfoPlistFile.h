@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+
 /// Far larger than any real Info.plist (they run to kilobytes); a bigger file is
 /// treated as having no keys rather than read into memory.
 inline constexpr std::size_t maxInfoPlistSize = 1024 * 1024;
@@ -18,3 +20,5 @@ struct FileBytes {
 /// maxInfoPlistSize bytes; no bytes when it is missing, unreadable, too large or
 /// not a regular file (a FIFO or a device, even through a link, is never waited on).
 FileBytes ReadInfoPlistFile(const std::string& path);
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "PlistShape.h"
 
+namespace platform {
+
 namespace {
 constexpr std::string_view binaryPlistMagic = "bplist";
 }
@@ -9,3 +11,5 @@ bool IsPlistWithinLimits(std::string_view plist) {
                ? IsBinaryPlistWithinLimits(plist, maxPlistNesting, maxPlistNodes)
                : IsXmlPlistWithinLimits(plist, maxPlistNesting);
 }
+
+} // namespace platform

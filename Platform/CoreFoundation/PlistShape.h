@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace platform {
+
 /// Real Info.plists nest a handful of levels.
 inline constexpr unsigned maxPlistNesting = 256;
 /// Nodes a binary list may expand to: more than a list of maxInfoPlistSize bytes
@@ -26,3 +28,5 @@ bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting);
 /// nodes and has no string holding a NUL (the parser would cut an ASCII string
 /// there, and abort the process on a UTF-16 dictionary key).
 bool IsBinaryPlistWithinLimits(std::string_view bplist, unsigned maxNesting, std::size_t maxNodes);
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "PlistShape.h"
 
+namespace platform {
+
 namespace {
 
 // Stretches whose closing tags do not count, with what ends each.
@@ -47,3 +49,5 @@ bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
     }
     return true;
 }
+
+} // namespace platform

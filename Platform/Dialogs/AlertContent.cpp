@@ -1,8 +1,11 @@
 #include "AlertContent.h"
 
+#include "Support/PStrings.h"
 #include "Text/MacRoman.h"
 
 #include <string_view>
+
+namespace platform {
 
 namespace {
 
@@ -24,17 +27,13 @@ const ButtonPosition kButtonPositions[] = {
 
 const char* const kHelpTitle = "Help";
 
-std::string_view BytesOf(ConstStr255Param text) {
-    return {reinterpret_cast<const char*>(text + 1), text[0]};
-}
-
 /// Mac text ends its lines with a carriage return; a stray CR LF pair counts as
 /// one line end.
 std::string DisplayText(ConstStr255Param text) {
     if (text == nullptr) {
         return {};
     }
-    std::string utf8 = MacRoman::ToUTF8(BytesOf(text));
+    std::string utf8 = MacRoman::ToUTF8(PStringView(text));
     std::string lines;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] != '\r') {
@@ -82,3 +81,5 @@ AlertContent ReadAlert(AlertType alertType, ConstStr255Param error, ConstStr255P
     alert.cancelIndex = PositionOf(alert, param.cancelButton);
     return alert;
 }
+
+} // namespace platform

@@ -2,10 +2,12 @@
 // there with their titles, and which of them Return and Escape press.
 #pragma once
 
-#include "Dialogs.h"
+#include "Dialogs/Dialogs.h"
 
 #include <string>
 #include <vector>
+
+namespace platform {
 
 struct AlertButton {
     DialogItemIndex item;
@@ -30,3 +32,5 @@ struct AlertContent {
 /// dismiss it.
 AlertContent ReadAlert(AlertType alertType, ConstStr255Param error, ConstStr255Param explanation,
                        const AlertStdAlertParamRec& param);
+
+} // namespace platform

@@ -2,9 +2,11 @@
 // place of the one the layer chooses (see AlertRecorder.h).
 #pragma once
 
-#include "Dialogs.h"
+#include "Dialogs/Dialogs.h"
 
 #include <functional>
+
+namespace platform {
 
 /// Receives StandardAlert's arguments as given, except that a null parameter
 /// record has already been replaced by the default one.
@@ -15,3 +17,5 @@ using AlertPresenter =
 /// Sends every later alert to `presenter` until it is replaced again; an empty
 /// one brings back the layer's own choice. Answers the presenter it replaces.
 AlertPresenter ReplaceAlertPresenter(AlertPresenter presenter);
+
+} // namespace platform

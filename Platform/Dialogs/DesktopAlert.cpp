@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
+namespace platform {
+
 namespace {
 
 const char* const kSDLLibrary = "libSDL2-2.0.so.0";
@@ -133,3 +135,5 @@ OSErr PresentDesktopAlert(const AlertContent& alert, DialogItemIndex& itemHit) {
     itemHit = static_cast<DialogItemIndex>(pressed);
     return noErr;
 }
+
+} // namespace platform

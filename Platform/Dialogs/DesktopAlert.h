@@ -4,8 +4,12 @@
 
 #include "AlertContent.h"
 
+namespace platform {
+
 /// True when a display is named and SDL loads and starts its video there.
 bool DesktopAlertAvailable();
 
 /// Shows the alert and waits for a button. ioErr when SDL cannot show it.
 OSErr PresentDesktopAlert(const AlertContent& alert, DialogItemIndex& itemHit);
+
+} // namespace platform

@@ -2,9 +2,12 @@
 #include "DesktopAlert.h"
 #include "TerminalAlert.h"
 
+#include "Support/ServiceCall.h"
+
 #include <cstdlib>
-#include <new>
 #include <string_view>
+
+using namespace platform;
 
 namespace {
 
@@ -62,7 +65,7 @@ const AlertStdAlertParamRec kDefaultParam = {
 
 } // namespace
 
-AlertPresenter ReplaceAlertPresenter(AlertPresenter presenter) {
+AlertPresenter platform::ReplaceAlertPresenter(AlertPresenter presenter) {
     AlertPresenter previous = std::move(InstalledPresenter());
     InstalledPresenter() = std::move(presenter);
     return previous;
@@ -74,12 +77,10 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
         return paramErr;
     }
     const AlertStdAlertParamRec& record = param != nullptr ? *param : kDefaultParam;
-    if (InstalledPresenter()) {
-        return InstalledPresenter()(alertType, error, explanation, record, *outItemHit);
-    }
-    try {
+    return WithoutThrowing([&]() -> OSErr {
+        if (InstalledPresenter()) {
+            return InstalledPresenter()(alertType, error, explanation, record, *outItemHit);
+        }
         return PresentChosen(alertType, error, explanation, record, *outItemHit);
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    }
+    });
 }

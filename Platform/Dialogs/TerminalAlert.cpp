@@ -1,5 +1,7 @@
 #include "TerminalAlert.h"
 
+#include "Support/FileDescriptor.h"
+
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -7,6 +9,8 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+namespace platform {
 
 namespace {
 
@@ -35,7 +39,8 @@ const char* LabelOf(AlertType alertType) {
 /// settings it found come back on every way out.
 class RawTerminal {
 public:
-    RawTerminal() : fd(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    RawTerminal() : terminal(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        const int fd = terminal.get();
         if (fd < 0 || tcgetattr(fd, &saved) != 0) {
             return;
         }
@@ -49,10 +54,7 @@ public:
     }
     ~RawTerminal() {
         if (inRawMode) {
-            tcsetattr(fd, TCSADRAIN, &saved);
-        }
-        if (fd >= 0) {
-            close(fd);
+            tcsetattr(terminal.get(), TCSADRAIN, &saved);
         }
     }
     RawTerminal(const RawTerminal&) = delete;
@@ -63,7 +65,7 @@ public:
     bool write(const std::string& text) const {
         std::size_t done = 0;
         while (done < text.size()) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            ssize_t n = ::write(terminal.get(), text.data() + done, text.size() - done);
             if (n < 0 && errno != EINTR) {
                 return false;
             }
@@ -75,7 +77,7 @@ public:
     /// The next byte, or false when the terminal failed or closed.
     bool read(char& byte) const {
         for (;;) {
-            ssize_t n = ::read(fd, &byte, 1);
+            ssize_t n = ::read(terminal.get(), &byte, 1);
             if (n == 1) {
                 return true;
             }
@@ -86,12 +88,12 @@ public:
     }
 
     bool moreWithin(int milliseconds) const {
-        pollfd waiting{fd, POLLIN, 0};
+        pollfd waiting{terminal.get(), POLLIN, 0};
         return poll(&waiting, 1, milliseconds) == 1;
     }
 
 private:
-    int fd;
+    FileDescriptor terminal;
     termios saved{};
     bool inRawMode = false;
 };
@@ -158,12 +160,7 @@ void SkipEscapeSequence(const RawTerminal& terminal) {
 } // namespace
 
 bool TerminalAlertAvailable() {
-    int fd = open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    return true;
+    return FileDescriptor(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC)).isOpen();
 }
 
 OSErr PresentTerminalAlert(const AlertContent& alert, DialogItemIndex& itemHit) {
@@ -192,3 +189,5 @@ OSErr PresentTerminalAlert(const AlertContent& alert, DialogItemIndex& itemHit) 
         }
     }
 }
+
+} // namespace platform

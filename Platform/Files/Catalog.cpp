@@ -1,10 +1,12 @@
 #include "Catalog.h"
 
-#include "Files.h"
+#include "Files/Files.h"
 
 #include <deque>
 #include <new>
 #include <unordered_map>
+
+namespace platform {
 
 namespace FileCatalog {
 
@@ -62,28 +64,6 @@ const std::string* PathOf(UInt32 nodeID) {
     return &c.paths[nodeID - firstFreeID];
 }
 
-std::string_view FolderOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return slash == 0 || slash == std::string_view::npos ? rootPath : path.substr(0, slash);
-}
-
-std::string_view NameOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    if (path == rootPath || slash == std::string_view::npos) {
-        return path;
-    }
-    return path.substr(slash + 1);
-}
-
-std::string ChildOf(std::string_view folder, std::string_view name) {
-    std::string child;
-    child.reserve(folder.size() + 1 + name.size());
-    child += folder;
-    if (folder != rootPath) {
-        child += '/';
-    }
-    child += name;
-    return child;
-}
-
 } // namespace FileCatalog
+
+} // namespace platform

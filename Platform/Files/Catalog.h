@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 namespace FileCatalog {
 
 /// The id of `path` (absolute, without "." or ".." parts or a trailing slash),
@@ -19,12 +21,6 @@ UInt32 NodeIDOf(std::string_view path);
 /// (fsRtParID among them).
 const std::string* PathOf(UInt32 nodeID);
 
-/// The folder part of an absolute path: "/a" for "/a/b", "/" for "/a" and "/".
-std::string_view FolderOf(std::string_view path);
-/// The last part of an absolute path: "b" for "/a/b"; the root folder is
-/// named "/".
-std::string_view NameOf(std::string_view path);
-/// `name` inside `folder`.
-std::string ChildOf(std::string_view folder, std::string_view name);
-
 } // namespace FileCatalog
+
+} // namespace platform

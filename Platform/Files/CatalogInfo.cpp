@@ -3,12 +3,15 @@
 #include "FaultPoints.h"
 #include "Items.h"
 #include "MacNames.h"
+#include "Support/PathParts.h"
 
 #include <cstring>
 
+using namespace platform;
+
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-    return ServeFileCall(FileFaults::Call::FSGetCatalogInfo, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSGetCatalogInfo, [&]() -> OSErr {
         if (ref == nullptr) {
             return paramErr;
         }
@@ -20,7 +23,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
             return err;
         }
         const std::string& path = *item.path;
-        const std::string_view name = FileCatalog::NameOf(path);
+        const std::string_view name = PathParts::NameOf(path);
         // The folder test asks for flags only; it need not meet the parent.
         const bool needsParent =
             fsSpec != nullptr || (catalogInfo != nullptr && (whichInfo & kFSCatInfoParentDirID));
@@ -40,7 +43,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
                 std::memset(parentRef, 0, sizeof *parentRef);
                 return noErr;
             }
-            return MakeRefAt(FileCatalog::FolderOf(path), parentRef);
+            return MakeRefAt(PathParts::FolderOf(path), parentRef);
         }
         return noErr;
     });

@@ -1,29 +1,51 @@
-// Where the File Manager calls meet the test switch of FileFaults.h.
+// Where the File Manager calls meet the fault switch of the testing library.
+// The product is built without the switch: there the hooks below are constants
+// that the compiler folds away, and no fault code is linked.
 #pragma once
 
 #include "FileErrors.h"
-#include "FileFaults.h"
+
+namespace platform {
+
+/// The File Manager calls a test can make fail.
+enum class FileCall {
+    FSGetVolumeInfo,
+    FSGetCatalogInfo,
+    FSMakeFSSpec,
+    FSpMakeFSRef,
+    FSPathMakeRef,
+    FSRefMakePath,
+    FSOpenIterator,
+    FSGetCatalogInfoBulk,
+};
 
 namespace FileFaults {
-
-/// Counts one call of `call`: the error a test has set for it, or noErr.
-OSErr InjectedFault(Call call);
 
 struct BatchShape {
     ItemCount limit; // the most items the batch may hand out
     OSErr error;     // answered in place of the call's own result, unless noErr
 };
+
+#ifdef APPINTERFACE_FILE_FAULTS
+/// Counts one call of `call`: the error a test has set for it, or noErr.
+OSErr InjectedFault(FileCall call);
 /// The shape a test has set for the FSGetCatalogInfoBulk call counted last.
 BatchShape InjectedBatchShape();
+#else
+constexpr OSErr InjectedFault(FileCall) { return noErr; }
+constexpr BatchShape InjectedBatchShape() { return {~ItemCount{0}, noErr}; }
+#endif
 
 } // namespace FileFaults
 
 /// The body of every File Manager call: a fault set for it answers at once;
 /// otherwise `work` runs, and running out of memory answers memFullErr.
 template <typename Work>
-OSErr ServeFileCall(FileFaults::Call call, Work&& work) {
+OSErr ServeFileCall(FileCall call, Work&& work) {
     if (const OSErr fault = FileFaults::InjectedFault(call); fault != noErr) {
         return fault;
     }
     return WithoutThrowing(work);
 }
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace platform {
+
 OSErr FileErrorFromErrno(int error) {
     switch (error) {
     case ENOENT:
@@ -33,3 +35,5 @@ OSErr FileErrorFromErrno(int error) {
 OSErr ItemErrorFromErrno(int error) {
     return error == ENOENT || error == ENOTDIR ? OSErr{fnfErr} : FileErrorFromErrno(error);
 }
+
+} // namespace platform

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "MacTypes.h"
+#include "Support/ServiceCall.h"
 
-#include <new>
+namespace platform {
 
 /// The File Manager code for an errno value.
 OSErr FileErrorFromErrno(int error);
@@ -13,13 +14,4 @@ OSErr FileErrorFromErrno(int error);
 /// or became a file means the item is gone too (fnfErr).
 OSErr ItemErrorFromErrno(int error);
 
-/// Runs `work` (which answers an OSErr), answering memFullErr when it runs out
-/// of memory: the File Manager reports, it never throws.
-template <typename Work>
-OSErr WithoutThrowing(Work&& work) {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    }
-}
+} // namespace platform

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+namespace platform {
+
 namespace {
 
 /// The handle digest of `path` in `folder` and its mount, or 0 when the file
@@ -83,3 +85,5 @@ bool SameItem(const ItemIdentity& made, const ItemIdentity& now) {
     return made.handle == now.handle && made.device == now.device && made.inode == now.inode &&
            made.bornSeconds == now.bornSeconds && made.bornNanoseconds == now.bornNanoseconds;
 }
+
+} // namespace platform

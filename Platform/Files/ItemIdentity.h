@@ -6,6 +6,8 @@
 
 #include "MacTypes.h"
 
+namespace platform {
+
 struct ItemIdentity {
     UInt64 device;
     UInt64 inode;
@@ -32,3 +34,5 @@ int Identify(int folder, const char* path, ItemIdentity& identity);
 
 /// True when `now` is the item `made` was taken from.
 bool SameItem(const ItemIdentity& made, const ItemIdentity& now);
+
+} // namespace platform

@@ -3,10 +3,14 @@
 #include "Catalog.h"
 #include "FileErrors.h"
 #include "MacNames.h"
+#include "Support/PStrings.h"
+#include "Support/PathParts.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+
+namespace platform {
 
 namespace {
 
@@ -86,7 +90,7 @@ OSErr MakeRefAt(std::string_view path, FSRef* ref, Boolean* isFolder) {
 }
 
 UInt32 ParentIDOf(std::string_view path) {
-    return path == "/" ? UInt32{fsRtParID} : FileCatalog::NodeIDOf(FileCatalog::FolderOf(path));
+    return path == "/" ? UInt32{fsRtParID} : FileCatalog::NodeIDOf(PathParts::FolderOf(path));
 }
 
 void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
@@ -102,7 +106,7 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
     const auto siblingExists = [folder](const std::string& sibling) {
         ItemStatus status;
         return folder != nullptr &&
-               LookAt(AT_FDCWD, FileCatalog::ChildOf(*folder, sibling).c_str(), status) == 0;
+               LookAt(AT_FDCWD, PathParts::ChildOf(*folder, sibling).c_str(), status) == 0;
     };
     // Whether another item of the folder, known by the node id `macRoman` carries,
     // has `macRoman` as its shortened name. That item's own name is worked out
@@ -110,16 +114,15 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
     const auto siblingsShortName = [&](const std::string& macRoman) {
         const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
         const std::string* sibling = FileCatalog::PathOf(id);
-        if (folder == nullptr || sibling == nullptr || FileCatalog::FolderOf(*sibling) != *folder ||
-            FileCatalog::NameOf(*sibling) == name) {
+        if (folder == nullptr || sibling == nullptr || PathParts::FolderOf(*sibling) != *folder ||
+            PathParts::NameOf(*sibling) == name) {
             return false;
         }
         Str63 siblingName;
         MacNames::SpecNameOf(
-            FileCatalog::NameOf(*sibling), [id] { return id; }, siblingExists,
+            PathParts::NameOf(*sibling), [id] { return id; }, siblingExists,
             [](const std::string&) { return false; }, siblingName);
-        return std::string_view(reinterpret_cast<const char*>(siblingName + 1), siblingName[0]) ==
-               macRoman;
+        return PStringView(siblingName) == macRoman;
     };
     MacNames::SpecNameOf(name, nodeID, siblingExists, siblingsShortName, specName);
 }
@@ -129,3 +132,5 @@ OSErr CheckCatalogInfoBitmap(FSCatalogInfoBitmap whichInfo) {
         kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID | kFSCatInfoNodeID;
     return (whichInfo & ~filled) == 0 ? noErr : errFSBadInfoBitmap;
 }
+
+} // namespace platform

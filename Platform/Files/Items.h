@@ -2,12 +2,14 @@
 // path names, making references, and filling catalog information.
 #pragma once
 
-#include "Files.h"
+#include "Files/Files.h"
 #include "ItemIdentity.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+namespace platform {
 
 /// An item that exists now.
 struct FoundItem {
@@ -67,3 +69,5 @@ void FillCatalogInfo(FSCatalogInfoBitmap whichInfo, bool isFolder, UInt32 parent
         info->nodeID = nodeID();
     }
 }
+
+} // namespace platform

@@ -5,18 +5,16 @@
 #include "Items.h"
 #include "Listing.h"
 #include "MacNames.h"
+#include "Support/PStrings.h"
+#include "Support/PathParts.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 
-namespace {
+using namespace platform;
 
-std::string_view nameIn(ConstStr255Param pString) {
-    return pString == nullptr
-               ? std::string_view()
-               : std::string_view(reinterpret_cast<const char*>(pString + 1), pString[0]);
-}
+namespace {
 
 bool exists(const std::string& path, OSErr& err) {
     ItemStatus status;
@@ -48,11 +46,11 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
     OSErr err = noErr;
     const UInt32 nodeID = MacNames::NodeIDInSpecName(name);
     if (const std::string* known = nodeID != 0 ? FileCatalog::PathOf(nodeID) : nullptr;
-        known != nullptr && FileCatalog::FolderOf(*known) == folder) {
+        known != nullptr && PathParts::FolderOf(*known) == folder) {
         Str63 knownName;
         SpecNameIn(
-            folderID, FileCatalog::NameOf(*known), [nodeID] { return nodeID; }, knownName);
-        if (nameIn(knownName) == name) {
+            folderID, PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
+        if (PStringView(knownName) == name) {
             path = *known;
             return exists(path, err) ? OSErr{noErr} : err;
         }
@@ -62,7 +60,7 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
     if (onDisk == "." || onDisk == "..") {
         return bdNamErr;
     }
-    path = FileCatalog::ChildOf(folder, onDisk);
+    path = PathParts::ChildOf(folder, onDisk);
     if (exists(path, err) || err != fnfErr) {
         return err;
     }
@@ -74,7 +72,7 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
     }
     for (const auto& entry : listing.entries) {
         if (MacNames::HasSpecName(listing.nameOf(entry), name)) {
-            path = FileCatalog::ChildOf(folder, listing.nameOf(entry));
+            path = PathParts::ChildOf(folder, listing.nameOf(entry));
             return noErr;
         }
     }
@@ -92,7 +90,7 @@ OSErr findNamedItem(SInt16 vRefNum, SInt32 dirID, std::string_view name, std::st
     }
     const std::string& root = *FileCatalog::PathOf(fsRtDirID);
     if (dirID == fsRtParID && !name.empty()) {
-        if (name != FileCatalog::NameOf(root)) {
+        if (name != PathParts::NameOf(root)) {
             return fnfErr;
         }
         path = root;
@@ -112,11 +110,11 @@ OSErr findNamedItem(SInt16 vRefNum, SInt32 dirID, std::string_view name, std::st
 } // namespace
 
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec) {
-    return ServeFileCall(FileFaults::Call::FSMakeFSSpec, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSMakeFSSpec, [&]() -> OSErr {
         if (spec == nullptr) {
             return paramErr;
         }
-        const std::string_view name = nameIn(fileName);
+        const std::string_view name = PStringView(fileName);
         std::string path;
         const OSErr err = findNamedItem(vRefNum, dirID, name, path);
         if (err == fnfErr) {
@@ -130,20 +128,20 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
             return err;
         }
         MakeSpec(
-            ParentIDOf(path), FileCatalog::NameOf(path),
-            [&] { return FileCatalog::NodeIDOf(path); }, spec);
+            ParentIDOf(path), PathParts::NameOf(path), [&] { return FileCatalog::NodeIDOf(path); },
+            spec);
         return noErr;
     });
 }
 
 OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef) {
-    return ServeFileCall(FileFaults::Call::FSpMakeFSRef, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSpMakeFSRef, [&]() -> OSErr {
         if (source == nullptr || newRef == nullptr) {
             return paramErr;
         }
         std::string path;
         if (const OSErr err =
-                findNamedItem(source->vRefNum, source->parID, nameIn(source->name), path);
+                findNamedItem(source->vRefNum, source->parID, PStringView(source->name), path);
             err != noErr) {
             return err;
         }

@@ -8,6 +8,8 @@
 #include "Items.h"
 #include "Listing.h"
 #include "MacNames.h"
+#include "Support/FileDescriptor.h"
+#include "Support/PathParts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,19 +20,15 @@
 #include <unistd.h>
 #include <unordered_set>
 
+using namespace platform;
+
 struct OpaqueFSIterator {
-    int folder = -1; // kept open: children are looked at relative to it
+    FileDescriptor folder; // kept open: children are looked at relative to it
     UInt32 folderID = 0;
     const std::string* folderPath = nullptr;
     FolderListing children;
     bool sorted = false;
     std::size_t next = 0;
-
-    ~OpaqueFSIterator() {
-        if (folder >= 0) {
-            close(folder);
-        }
-    }
 };
 
 namespace {
@@ -60,14 +58,15 @@ public:
 
     UInt32 nodeID() {
         if (!id) {
-            id = FileCatalog::NodeIDOf(FileCatalog::ChildOf(*iterator.folderPath, name));
+            id = FileCatalog::NodeIDOf(PathParts::ChildOf(*iterator.folderPath, name));
         }
         return *id;
     }
 
     OSErr status(const ItemStatus*& answer) {
         if (!lookedAt) {
-            if (const int error = LookAt(iterator.folder, iterator.children.cNameOf(entry), info);
+            if (const int error =
+                    LookAt(iterator.folder.get(), iterator.children.cNameOf(entry), info);
                 error != 0) {
                 return ItemErrorFromErrno(error);
             }
@@ -104,7 +103,7 @@ public:
             // Only who the child is: one call where the file system gives handles.
             ItemIdentity identity;
             if (const int error =
-                    Identify(iterator.folder, iterator.children.cNameOf(entry), identity);
+                    Identify(iterator.folder.get(), iterator.children.cNameOf(entry), identity);
                 error != 0) {
                 return ItemErrorFromErrno(error);
             }
@@ -131,7 +130,7 @@ private:
 } // namespace
 
 OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIterator* iterator) {
-    return ServeFileCall(FileFaults::Call::FSOpenIterator, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSOpenIterator, [&]() -> OSErr {
         if (container == nullptr || iterator == nullptr) {
             return paramErr;
         }
@@ -145,12 +144,13 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
         auto opened = std::make_unique<OpaqueFSIterator>();
         // Opening without following a link, then checking what was opened, is
         // the one look at the folder that the listing needs.
-        opened->folder = open(ref.path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (opened->folder < 0) {
+        opened->folder = FileDescriptor(
+            open(ref.path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!opened->folder.isOpen()) {
             return whyNotOpened(container, errno);
         }
         ItemIdentity identity;
-        if (const int error = Identify(opened->folder, "", identity); error != 0) {
+        if (const int error = Identify(opened->folder.get(), "", identity); error != 0) {
             return FileErrorFromErrno(error);
         }
         if (!SameItem(ref.identity, identity)) {
@@ -158,7 +158,7 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
         }
         opened->folderID = ref.nodeID;
         opened->folderPath = ref.path;
-        if (const OSErr err = ReadFolder(opened->folder, opened->children); err != noErr) {
+        if (const OSErr err = ReadFolder(opened->folder.get(), opened->children); err != noErr) {
             return err;
         }
         openIterators().insert(opened.get());
@@ -181,7 +181,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
                            Boolean* containerChanged, FSCatalogInfoBitmap whichInfo,
                            FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
                            HFSUniStr255* names) {
-    return ServeFileCall(FileFaults::Call::FSGetCatalogInfoBulk, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSGetCatalogInfoBulk, [&]() -> OSErr {
         const FileFaults::BatchShape shape = FileFaults::InjectedBatchShape();
         if (openIterators().count(iterator) == 0) {
             return errFSIteratorNotFound;

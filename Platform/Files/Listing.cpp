@@ -1,6 +1,7 @@
 #include "Listing.h"
 
 #include "FileErrors.h"
+#include "Support/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace platform {
 
 namespace {
 
@@ -51,11 +54,11 @@ OSErr ReadFolder(int folder, FolderListing& listing) {
 }
 
 OSErr ReadFolderAt(const std::string& path, FolderListing& listing) {
-    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
+    const FileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) {
         return FileErrorFromErrno(errno);
     }
-    const OSErr result = WithoutThrowing([&] { return ReadFolder(folder, listing); });
-    close(folder);
-    return result;
+    return WithoutThrowing([&] { return ReadFolder(folder.get(), listing); });
 }
+
+} // namespace platform

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 struct FolderListing {
     struct Entry {
         UInt32 nameAt; // in names
@@ -31,3 +33,5 @@ OSErr ReadFolder(int folder, FolderListing& listing);
 
 /// The same for the folder at `path`.
 OSErr ReadFolderAt(const std::string& path, FolderListing& listing);
+
+} // namespace platform

@@ -1,51 +1,21 @@
 #include "MacNames.h"
 
+#include "Support/PStrings.h"
+#include "Support/UTF8.h"
 #include "Text/MacRoman.h"
 
 #include <cstring>
+
+namespace platform {
 
 namespace MacNames {
 
 namespace {
 
-constexpr UInt32 replacementCharacter = 0xFFFD;
 // Stands for a character that has no Mac Roman form in a shortened name.
 constexpr char unconvertible = '_';
 // Longer endings are not kept apart when a name is shortened.
 constexpr std::size_t extensionLimit = 16;
-
-/// The character that starts at `at` and the bytes it takes; an invalid
-/// sequence is one byte standing for U+FFFD.
-struct Decoded {
-    UInt32 character;
-    std::size_t length;
-};
-
-Decoded decodeUTF8(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || at + length > text.size()) {
-        return {replacementCharacter, 1};
-    }
-    UInt32 character = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {replacementCharacter, 1};
-        }
-        character = character << 6 | (next & 0x3F);
-    }
-    const bool overlong =
-        (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
-    if (overlong || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)) {
-        return {replacementCharacter, 1};
-    }
-    return {character, length};
-}
 
 bool isCombiningMark(UInt32 character) { return character >= 0x0300 && character < 0x0370; }
 
@@ -55,9 +25,9 @@ std::string lossyMacRoman(std::string_view name) {
     std::string result, converted;
     std::size_t at = 0;
     while (at < name.size()) {
-        std::size_t end = at + decodeUTF8(name, at).length;
-        while (end < name.size() && isCombiningMark(decodeUTF8(name, end).character)) {
-            end += decodeUTF8(name, end).length;
+        std::size_t end = at + UTF8::Decode(name, at).length;
+        while (end < name.size() && isCombiningMark(UTF8::Decode(name, end).character)) {
+            end += UTF8::Decode(name, end).length;
         }
         if (MacRoman::FromUTF8(name.substr(at, end - at), converted)) {
             result += converted;
@@ -67,11 +37,6 @@ std::string lossyMacRoman(std::string_view name) {
         at = end;
     }
     return result;
-}
-
-void setPString(std::string_view text, unsigned char* pString) {
-    pString[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(pString + 1, text.data(), text.size());
 }
 
 /// '#' and the node id in upper-case hex.
@@ -99,7 +64,7 @@ void SpecNameOf(std::string_view name, const std::function<UInt32()>& nodeID,
         const std::string composed = MacRoman::ToUTF8(macRoman);
         if ((composed == name || !siblingExists(composed)) &&
             (NodeIDInSpecName(macRoman) == 0 || !siblingsShortName(macRoman))) {
-            setPString(macRoman, specName);
+            SetPString(macRoman, specName);
             return;
         }
     }
@@ -114,7 +79,7 @@ void SpecNameOf(std::string_view name, const std::function<UInt32()>& nodeID,
     }
     const std::string tag = tagOf(nodeID());
     macRoman.resize(std::min(macRoman.size(), specNameLimit - tag.size() - extension.size()));
-    setPString(macRoman + tag + extension, specName);
+    SetPString(macRoman + tag + extension, specName);
 }
 
 UInt32 NodeIDInSpecName(std::string_view specName) {
@@ -139,7 +104,7 @@ void UniNameOf(std::string_view name, HFSUniStr255* uniName) {
     constexpr std::size_t limit = sizeof uniName->unicode / sizeof uniName->unicode[0];
     std::size_t units = 0;
     for (std::size_t at = 0; at < name.size();) {
-        const Decoded d = decodeUTF8(name, at);
+        const UTF8::Decoded d = UTF8::Decode(name, at);
         const bool pair = d.character > 0xFFFF;
         if (units + (pair ? 2 : 1) > limit) {
             break;
@@ -165,3 +130,5 @@ bool HasSpecName(std::string_view name, std::string_view specName) {
 }
 
 } // namespace MacNames
+
+} // namespace platform

@@ -2,16 +2,18 @@
 // at most 63 bytes; HFSUniStr255 carries them in UTF-16.
 #pragma once
 
-#include "Files.h"
+#include "Files/Files.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 namespace MacNames {
 
 /// The most bytes an FSSpec name holds.
-constexpr std::size_t specNameLimit = 63;
+constexpr std::size_t specNameLimit = kFSSpecMaxNameLength;
 
 /// The FSSpec name (a P-string) of the on-disk `name`: its Mac Roman form, or a
 /// shortened form that carries the item's node id in hex after a '#', before
@@ -41,3 +43,5 @@ std::string OnDiskFormOf(std::string_view specName);
 bool HasSpecName(std::string_view name, std::string_view specName);
 
 } // namespace MacNames
+
+} // namespace platform

@@ -3,12 +3,15 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "FaultPoints.h"
 #include "Items.h"
+#include "Support/PathParts.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+using namespace platform;
 
 namespace {
 
@@ -21,25 +24,22 @@ OSErr canonicalPath(std::string path, std::string& canonical) {
     if (path.empty()) {
         return fnfErr;
     }
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const bool relativeName = path.find('/') == std::string::npos;
+    const std::string folder(relativeName ? "." : PathParts::FolderOf(path));
+    const std::string_view name = PathParts::NameOf(path);
     const bool whole = path == "/" || name == "." || name == "..";
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        realpath((whole ? path : folder).c_str(), nullptr), &std::free);
-    if (resolved == nullptr) {
+    const std::string resolved = PathParts::RealPathOf((whole ? path : folder).c_str());
+    if (resolved.empty()) {
         return FileErrorFromErrno(errno);
     }
-    canonical = whole ? std::string(resolved.get()) : FileCatalog::ChildOf(resolved.get(), name);
+    canonical = whole ? resolved : PathParts::ChildOf(resolved, name);
     return noErr;
 }
 
 } // namespace
 
 OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
-    return ServeFileCall(FileFaults::Call::FSPathMakeRef, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSPathMakeRef, [&]() -> OSErr {
         if (path == nullptr || ref == nullptr) {
             return paramErr;
         }
@@ -53,7 +53,7 @@ OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
 }
 
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize) {
-    return ServeFileCall(FileFaults::Call::FSRefMakePath, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSRefMakePath, [&]() -> OSErr {
         if (ref == nullptr || path == nullptr) {
             return paramErr;
         }

@@ -3,11 +3,14 @@
 #include "FaultPoints.h"
 #include "Items.h"
 #include "MacNames.h"
+#include "Support/PathParts.h"
+
+using namespace platform;
 
 OSErr FSGetVolumeInfo(FSVolumeRefNum volume, ItemCount volumeIndex, FSVolumeRefNum* actualVolume,
                       FSVolumeInfoBitmap whichInfo, FSVolumeInfo* /*info*/,
                       HFSUniStr255* volumeName, FSRef* rootDirectory) {
-    return ServeFileCall(FileFaults::Call::FSGetVolumeInfo, [&]() -> OSErr {
+    return ServeFileCall(FileCall::FSGetVolumeInfo, [&]() -> OSErr {
         const bool found = volumeIndex > 0 ? volumeIndex == 1 : volume == kLinuxVolumeRefNum;
         if (!found) {
             return nsvErr;
@@ -25,7 +28,7 @@ OSErr FSGetVolumeInfo(FSVolumeRefNum volume, ItemCount volumeIndex, FSVolumeRefN
             *actualVolume = kLinuxVolumeRefNum;
         }
         if (volumeName != nullptr) {
-            MacNames::UniNameOf(FileCatalog::NameOf(root), volumeName);
+            MacNames::UniNameOf(PathParts::NameOf(root), volumeName);
         }
         return noErr;
     });

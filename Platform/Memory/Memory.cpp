@@ -1,4 +1,4 @@
-#include "Memory.h"
+#include "Memory/Memory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace platform {
+
 namespace Processes {
 
 namespace {
@@ -106,3 +108,5 @@ OSErr FindApplicationExecutable(const std::string& itemPath, std::string& execut
 }
 
 } // namespace Processes
+
+} // namespace platform

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace platform {
+
 namespace Processes {
 
 /// The program to start for the item at `itemPath`: the item itself when it is a
@@ -15,3 +17,5 @@ namespace Processes {
 OSErr FindApplicationExecutable(const std::string& itemPath, std::string& executablePath);
 
 } // namespace Processes
+
+} // namespace platform

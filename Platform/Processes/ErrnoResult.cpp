@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace platform {
+
 namespace Processes {
 
 OSErr ErrnoResult(int error) {
@@ -22,3 +24,5 @@ OSErr ErrnoResult(int error) {
 }
 
 } // namespace Processes
+
+} // namespace platform

@@ -3,6 +3,8 @@
 
 #include "MacTypes.h"
 
+namespace platform {
+
 namespace Processes {
 
 /// noErr for 0; for a missing or refused item what the File Manager answers;
@@ -11,3 +13,5 @@ namespace Processes {
 OSErr ErrnoResult(int error);
 
 } // namespace Processes
+
+} // namespace platform

@@ -1,9 +1,12 @@
-#include "Processes.h"
+#include "Processes/Processes.h"
 
 #include "ApplicationExecutable.h"
 #include "Spawn.h"
+#include "Support/ServiceCall.h"
 
 #include <climits>
+
+using namespace platform;
 
 namespace {
 
@@ -31,23 +34,25 @@ OSErr LaunchApplication(LaunchPBPtr launchParams) {
         launchParams->launchAppSpec == nullptr) {
         return paramErr;
     }
-    std::string path;
-    OSErr err = itemPath(*launchParams->launchAppSpec, path);
-    if (err != noErr) {
+    return WithoutThrowing([&]() -> OSErr {
+        std::string path;
+        OSErr err = itemPath(*launchParams->launchAppSpec, path);
+        if (err != noErr) {
+            return err;
+        }
+        std::string executable;
+        err = Processes::FindApplicationExecutable(path, executable);
+        if (err != noErr) {
+            return err;
+        }
+        if ((launchParams->launchControlFlags & launchContinue) == 0) {
+            return Processes::ReplaceWithApplication(executable);
+        }
+        pid_t pid = 0;
+        err = Processes::SpawnApplication(executable, pid);
+        if (err == noErr) {
+            launchParams->launchProcessSN = {0, static_cast<UInt32>(pid)};
+        }
         return err;
-    }
-    std::string executable;
-    err = Processes::FindApplicationExecutable(path, executable);
-    if (err != noErr) {
-        return err;
-    }
-    if ((launchParams->launchControlFlags & launchContinue) == 0) {
-        return Processes::ReplaceWithApplication(executable);
-    }
-    pid_t pid = 0;
-    err = Processes::SpawnApplication(executable, pid);
-    if (err == noErr) {
-        launchParams->launchProcessSN = {0, static_cast<UInt32>(pid)};
-    }
-    return err;
+    });
 }

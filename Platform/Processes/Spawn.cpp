@@ -10,6 +10,8 @@
 
 extern char** environ;
 
+namespace platform {
+
 namespace Processes {
 
 namespace {
@@ -77,3 +79,5 @@ OSErr ReplaceWithApplication(const std::string& path) {
 }
 
 } // namespace Processes
+
+} // namespace platform

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace platform {
+
 namespace Processes {
 
 /// Starts the program at `path` as a new process in a session of its own, with
@@ -19,3 +21,5 @@ OSErr SpawnApplication(const std::string& path, pid_t& pid);
 OSErr ReplaceWithApplication(const std::string& path);
 
 } // namespace Processes
+
+} // namespace platform

@@ -1,6 +1,10 @@
 #include "MacRoman.h"
 
+#include "Support/UTF8.h"
+
 #include <cstddef>
+
+namespace platform {
 
 namespace {
 
@@ -53,37 +57,15 @@ constexpr Composition compositions[] = {
 constexpr char32_t endOfText = 0xFFFFFFFE;
 constexpr char32_t malformed = 0xFFFFFFFF;
 
-// Reads one UTF-8 character at `at` and moves past it. A truncated, overlong or
-// surrogate sequence, or one beyond U+10FFFF, is `malformed`.
+// Reads one UTF-8 character at `at` and moves past it; `malformed` for a
+// sequence that is not one.
 char32_t nextCharacter(std::string_view text, std::size_t& at) {
     if (at == text.size()) {
         return endOfText;
     }
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t followers;
-    char32_t c, smallest;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        followers = 1, c = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        followers = 2, c = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        followers = 3, c = lead & 0x07, smallest = 0x10000;
-    } else {
-        return malformed;
-    }
-    for (; followers > 0; --followers) {
-        if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            return malformed;
-        }
-        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return malformed;
-    }
-    return c;
+    const UTF8::Decoded d = UTF8::Decode(text, at);
+    at += d.length;
+    return d.valid ? d.character : malformed;
 }
 
 // The byte of `c`, or -1 when Mac Roman has none.
@@ -107,19 +89,6 @@ int composedByteOf(char32_t base, char32_t mark) {
         }
     }
     return -1;
-}
-
-void appendUTF8(std::string& utf8, char32_t c) {
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
@@ -153,9 +122,11 @@ std::string ToUTF8(std::string_view macRoman) {
     utf8.reserve(macRoman.size() * 3);
     for (const char ch : macRoman) {
         const auto byte = static_cast<unsigned char>(ch);
-        appendUTF8(utf8, byte < 0x80 ? char32_t{byte} : char32_t{upperHalf[byte - 0x80]});
+        UTF8::Append(utf8, byte < 0x80 ? char32_t{byte} : char32_t{upperHalf[byte - 0x80]});
     }
     return utf8;
 }
 
 } // namespace MacRoman
+
+} // namespace platform

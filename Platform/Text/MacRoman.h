@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 namespace MacRoman {
 
 /// Converts UTF-8 text to Mac Roman, composing a letter followed by a combining
@@ -17,3 +19,5 @@ bool FromUTF8(std::string_view utf8, std::string& macRoman);
 std::string ToUTF8(std::string_view macRoman);
 
 } // namespace MacRoman
+
+} // namespace platform

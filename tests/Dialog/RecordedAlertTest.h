@@ -2,13 +2,17 @@
 // helpers print what it recorded when a comparison fails.
 #pragma once
 
-#include "Dialogs/AlertRecorder.h"
+#include "Testing/AlertRecorder.h"
 #include "aException.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+using platform::AlertRecorder;
+using platform::RecordedAlert;
+using platform::RecordedTitle;
 
 class RecordedAlertTest : public ::testing::Test {
 protected:
@@ -24,6 +28,8 @@ protected:
 
 inline std::string BytesOf(const aString& text) { return {text.getValue(), text.getLength()}; }
 
+// Beside RecordedTitle, where GoogleTest looks for it.
+namespace platform {
 inline void PrintTo(const RecordedTitle& title, std::ostream* out) {
     const char* kinds[] = {"absent", "standard", "own"};
     *out << kinds[title.kind];
@@ -31,3 +37,4 @@ inline void PrintTo(const RecordedTitle& title, std::ostream* out) {
         *out << " \"" << title.text << "\"";
     }
 }
+} // namespace platform

@@ -1,11 +1,13 @@
 #include "Dialogs/AlertContent.h"
-#include "Dialogs/AlertRecorder.h"
 #include "SampleAlert.h"
+#include "Testing/AlertRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace platform;
 
 namespace {
 

@@ -229,7 +229,9 @@ TEST_F(aDialogBoxShow, PlatformFailureThrowsOSErrorAndReleasesThePStrings) {
 TEST_F(aDialogBoxShow, ReleasesThePStringsWhenAnAllocationFails) {
     aDialogBox box = BoxWithFivePStrings();
     // Every allocation of show() fails in turn, each P-string's among them, until
-    // show() needs fewer than it is allowed; the ones made before must go.
+    // show() needs fewer than it is allowed; the ones made before must go. One
+    // that fails inside StandardAlert comes back as its memFullErr, which show()
+    // reports as an OS error.
     unsigned long failed = 0;
     for (unsigned long n = 1; n < 100; ++n) {
         FailingAllocation failing(n);
@@ -237,6 +239,8 @@ TEST_F(aDialogBoxShow, ReleasesThePStringsWhenAnAllocationFails) {
             box.show();
             break;
         } catch (const std::bad_alloc&) {
+            ++failed;
+        } catch (const aException&) {
             ++failed;
         }
     }

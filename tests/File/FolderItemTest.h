@@ -2,8 +2,8 @@
 // is cleared whatever the test did.
 #pragma once
 
-#include "Files/FileFaults.h"
 #include "TemporaryFolder.h"
+#include "Testing/FileFaults.h"
 #include "aException.h"
 #include "aFolderItem.h"
 
@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+
+namespace FileFaults = platform::FileFaults;
 
 class FolderItemTest : public ::testing::Test {
 protected:

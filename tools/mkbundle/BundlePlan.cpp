@@ -1,8 +1,11 @@
 #include "BundlePlan.h"
 
-#include "Text/MacRoman.h"
+#include "CoreFoundation/CoreFoundation.h"
+#include "Files/Files.h"
 
 #include <unistd.h>
+
+#include <cstring>
 
 #include <set>
 
@@ -10,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view bundleExtension = ".app";
-constexpr std::size_t longestMacName = 63; // what an FSSpec name can carry
 constexpr const char* launcherName = "launcher";
 constexpr const char* installedLauncherFolder = "../libexec/AppInterface";
 constexpr const char* identifierPrefix = "org.appinterface.";
@@ -23,12 +24,23 @@ std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
 // The launcher finds the item by its Mac Roman name, which is cut short past 63
 // bytes; a longer name would never be found.
 void checkMacName(const std::string& name, const std::string& what) {
-    std::string macRoman;
-    if (!MacRoman::FromUTF8(name, macRoman)) {
+    // Mac Roman never takes more bytes than UTF-8, so the name's size is room enough.
+    std::string macRoman(name.size() + 1, '\0');
+    CFStringRef text =
+        CFStringCreateWithCString(kCFAllocatorDefault, name.c_str(), kCFStringEncodingUTF8);
+    const bool converts =
+        text != nullptr &&
+        CFStringGetCString(text, macRoman.data(), static_cast<CFIndex>(macRoman.size()),
+                           kCFStringEncodingMacRoman);
+    if (text != nullptr) {
+        CFRelease(text);
+    }
+    if (!converts) {
         refuse(what + " " + inQuotes(name) + " cannot be written in Mac Roman");
     }
-    if (macRoman.size() > longestMacName) {
-        refuse(what + " " + inQuotes(name) + " is longer than 63 bytes in Mac Roman");
+    if (std::strlen(macRoman.c_str()) > kFSSpecMaxNameLength) {
+        refuse(what + " " + inQuotes(name) + " is longer than " +
+               std::to_string(kFSSpecMaxNameLength) + " bytes in Mac Roman");
     }
 }
 
@@ -82,10 +94,11 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     BundlePlan plan;
     plan.output = options.output;
     std::string fileName = options.output.filename().string();
-    if (fileName.size() <= bundleExtension.size() || !fileName.ends_with(bundleExtension)) {
+    if (fileName.size() <= BundleLayout::applicationExtension.size() ||
+        !fileName.ends_with(BundleLayout::applicationExtension)) {
         refuse("output " + inQuotes(options.output.string()) + " must be named NAME.app");
     }
-    plan.name = fileName.substr(0, fileName.size() - bundleExtension.size());
+    plan.name = fileName.substr(0, fileName.size() - BundleLayout::applicationExtension.size());
     checkMacName(plan.name, "bundle name");
 
     std::set<std::string> names;

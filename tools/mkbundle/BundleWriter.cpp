@@ -2,16 +2,14 @@
 
 #include "InfoPlist.h"
 
+#include "CoreFoundation/CoreFoundation.h"
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* contentsFolder = "Contents";
-constexpr const char* executableFolder = "MacOS";
-constexpr const char* resourcesFolder = "Resources";
-constexpr const char* infoPlistName = "Info.plist";
 constexpr const char* applicationPackageType = "APPL";
 
 // Removes the unfinished bundle on every way out but success.
@@ -27,27 +25,29 @@ struct PartialBundle {
 };
 
 void fill(const fs::path& bundle, const BundlePlan& plan) {
-    fs::path contents = bundle / contentsFolder;
-    fs::create_directories(contents / executableFolder);
-    fs::create_directories(contents / resourcesFolder);
+    const fs::path executableFolder = bundle / BundleLayout::executableFolder;
+    const fs::path resources = bundle / BundleLayout::resources;
+    fs::create_directories(executableFolder);
+    fs::create_directories(resources);
 
-    fs::path executable = contents / executableFolder / plan.name;
+    fs::path executable = executableFolder / plan.name;
     fs::copy_file(plan.launcher, executable);
     fs::permissions(executable, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
 
-    WriteInfoPlist(contents / infoPlistName, {
-                                                 {"CFBundleExecutable", plan.name},
-                                                 {"CFBundleIdentifier", plan.identifier},
-                                                 {"CFBundleName", plan.name},
-                                                 {"CFBundlePackageType", applicationPackageType},
-                                                 {"ZQLaunchApp", plan.launchName},
-                                             });
+    WriteInfoPlist(bundle / BundleLayout::infoPlist,
+                   {
+                       {"CFBundleExecutable", plan.name},
+                       {"CFBundleIdentifier", plan.identifier},
+                       {"CFBundleName", plan.name},
+                       {"CFBundlePackageType", applicationPackageType},
+                       {kBundleLaunchAppKey, plan.launchName},
+                   });
 
     // copy keeps each file's permissions, so programs stay executable.
     for (const fs::path& resource : plan.resources) {
-        fs::copy(resource, contents / resourcesFolder / ItemName(resource),
+        fs::copy(resource, resources / ItemName(resource),
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     }
 }

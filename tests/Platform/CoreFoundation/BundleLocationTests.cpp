@@ -1,8 +1,11 @@
 #include "CoreFoundation/BundleLocation.h"
+#include "Support/PathParts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+using namespace platform;
 
 TEST(BundleLocationOf, IsTheBundleAroundContentsOrElseTheExecutablesFolder) {
     const struct {
@@ -35,8 +38,8 @@ TEST(RunningExecutablePath, FallsBackToTheStartNameWhereProcIsMissing) {
     EXPECT_EQ(RunningExecutablePath("/nonexistent/proc/self/exe"), self);
 }
 
-TEST(PathInBundle, JoinsWithOneSlash) {
-    EXPECT_EQ(PathInBundle("/a/X.app", "Contents/Resources"), "/a/X.app/Contents/Resources");
-    EXPECT_EQ(PathInBundle("/", "Contents"), "/Contents");
-    EXPECT_EQ(PathInBundle("/a/X.app", ""), "/a/X.app");
+TEST(PathParts, ChildJoinsWithOneSlash) {
+    EXPECT_EQ(PathParts::ChildOf("/a/X.app", "Contents/Resources"), "/a/X.app/Contents/Resources");
+    EXPECT_EQ(PathParts::ChildOf("/", "Contents"), "/Contents");
+    EXPECT_EQ(PathParts::ChildOf("/a/X.app", ""), "/a/X.app");
 }

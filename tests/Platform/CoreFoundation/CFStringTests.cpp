@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace platform;
+
 namespace {
 
 // Releases a counted object at the end of a test.

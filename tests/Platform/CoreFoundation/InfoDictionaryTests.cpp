@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace platform;
+
 namespace {
 
 // The value's text when it is a string, for comparison.

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace platform;
+
 namespace {
 
 struct ShapeCase {

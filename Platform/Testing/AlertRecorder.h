@@ -2,11 +2,13 @@
 // nothing, and answers as told.
 #pragma once
 
-#include "AlertPresenter.h"
+#include "Dialogs/AlertPresenter.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
 
 /// What a button-title pointer stood for.
 struct RecordedTitle {
@@ -62,3 +64,5 @@ private:
     DialogItemIndex answeredItem = kAlertStdAlertOKButton;
     OSErr answeredResult = noErr;
 };
+
+} // namespace platform

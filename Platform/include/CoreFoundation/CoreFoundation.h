@@ -5,6 +5,8 @@
 
 #include "MacTypes.h"
 
+#include <string_view>
+
 struct FSRef;
 
 using CFTypeRef = const void*;
@@ -14,6 +16,10 @@ using CFBundleRef = struct __CFBundle*;
 using CFIndex = long;
 using CFTypeID = unsigned long;
 using CFStringEncoding = UInt32;
+using CFAllocatorRef = const struct __CFAllocator*;
+
+/// The only allocator here: every object is made with the default one.
+inline constexpr CFAllocatorRef kCFAllocatorDefault = nullptr;
 
 enum : CFStringEncoding {
     kCFStringEncodingMacRoman = 0,
@@ -42,6 +48,11 @@ CFTypeID CFDictionaryGetTypeID();
 CFStringRef __CFStringMakeConstantString(const char* cString);
 #define CFSTR(literal) __CFStringMakeConstantString("" literal "")
 
+/// A new string from the NUL-terminated `cStr` in `encoding` (Mac Roman or
+/// UTF-8), or null when it is not text in that encoding. The caller releases it.
+CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
+                                      CFStringEncoding encoding);
+
 /// Writes the string into `buffer` as a NUL-terminated C string in `encoding`.
 /// False, when the object is not a string, a character has no byte in the
 /// encoding, the text holds a NUL, or the result and its NUL do not fit
@@ -50,6 +61,21 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
 // Bundles.
+/// The bundle at the folder `bundleURL` names, with its Info.plist read when
+/// first asked for; null when there is no such folder. The caller releases it.
+CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
+/// The bundle's CFBundleIdentifier, or null when it has none. Not released by
+/// the caller.
+CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
+/// Loads the bundle's executable (`Contents/MacOS/<CFBundleExecutable>`, else the
+/// bundle's name without its extension). False when there is none or it cannot
+/// be loaded.
+Boolean CFBundleLoadExecutable(CFBundleRef bundle);
+/// The address of the exported function `functionName` of the loaded
+/// executable, loading it first if need be; null when there is none.
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+/// Unloads the executable; pointers taken from it must no longer be used.
+void CFBundleUnloadExecutable(CFBundleRef bundle);
 /// The bundle of the running executable: `<X>` when it runs as
 /// `<X>/Contents/MacOS/<name>`. Never released by the caller.
 CFBundleRef CFBundleGetMainBundle();
@@ -67,6 +93,10 @@ CFURLRef CFBundleCopySharedSupportURL(CFBundleRef bundle);
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle);
 
 // URLs.
+/// A new file URL for the `bufLen` bytes of `buffer`, a path made absolute
+/// against the current folder; null for an empty path. The caller releases it.
+CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator, const UInt8* buffer,
+                                                 CFIndex bufLen, Boolean isDirectory);
 /// The URL's file-system path as a NUL-terminated string. False when it does not
 /// fit `maxBufLen`.
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
@@ -74,3 +104,30 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBas
 /// Resolves the URL's path to a File Manager reference. False when it names
 /// nothing that exists. (Implemented with the File Manager.)
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef);
+
+// This system's bundles: where things lie inside one, relative to its folder,
+// and the key that names what a bundle's launcher starts. The platform, the
+// launcher, the bundle tool and the plug-in host all take them from here.
+namespace BundleLayout {
+
+inline constexpr std::string_view contents = "Contents";
+// The executable's folder inside Contents: the Mac's name, and the one other
+// Linux ports use.
+inline constexpr std::string_view executableFolders[] = {"MacOS", "Linux"};
+inline constexpr std::string_view executableFolder = "Contents/MacOS";
+
+inline constexpr std::string_view infoPlist = "Contents/Info.plist";
+inline constexpr std::string_view resources = "Contents/Resources";
+inline constexpr std::string_view plugIns = "Contents/PlugIns";
+inline constexpr std::string_view privateFrameworks = "Contents/Frameworks";
+inline constexpr std::string_view sharedFrameworks = "Contents/SharedFrameworks";
+inline constexpr std::string_view sharedSupport = "Contents/SharedSupport";
+inline constexpr std::string_view supportFiles = contents;
+
+inline constexpr std::string_view applicationExtension = ".app";
+
+} // namespace BundleLayout
+
+/// The Info.plist key naming the item in Resources that a bundle's launcher
+/// starts. A literal, so that CFSTR takes it.
+#define kBundleLaunchAppKey "ZQLaunchApp"

@@ -1,8 +1,10 @@
-#include "FaultPoints.h"
+#include "FileFaults.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+namespace platform {
 
 namespace FileFaults {
 
@@ -78,3 +80,5 @@ BatchShape InjectedBatchShape() {
 }
 
 } // namespace FileFaults
+
+} // namespace platform

@@ -1,12 +1,16 @@
 #include "AlertRecorder.h"
 
+#include "Support/PStrings.h"
+
+namespace platform {
+
 namespace {
 
 std::optional<std::string> BytesOf(ConstStr255Param text) {
     if (text == nullptr) {
         return std::nullopt;
     }
-    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    return std::string(PStringView(text));
 }
 
 // The three markers share one value, so one comparison serves every position.
@@ -48,3 +52,5 @@ OSErr AlertRecorder::record(AlertType alertType, ConstStr255Param error,
     itemHit = answeredItem;
     return answeredResult;
 }
+
+} // namespace platform

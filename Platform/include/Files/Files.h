@@ -21,6 +21,12 @@ struct FSRef {
 };
 static_assert(sizeof(FSRef) == 80);
 
+enum : UInt32 {
+    /// The most bytes of Mac Roman an FSSpec name holds: a longer name is handed
+    /// out shortened, and is never found under its full name.
+    kFSSpecMaxNameLength = sizeof(Str63) - 1,
+};
+
 #pragma pack(push, 2)
 /// An item as volume, parent folder id and name (Mac Roman, at most 63 bytes).
 struct FSSpec {

@@ -1,22 +1,15 @@
 // A switch for tests: makes chosen File Manager calls fail, and batches of
 // FSGetCatalogInfoBulk come out short, so that every error path of the callers
-// can be reached on demand. Nothing outside a test program includes this.
+// can be reached on demand. Only programs that link the testing library have it.
 #pragma once
 
-#include "MacTypes.h"
+#include "Files/FaultPoints.h"
+
+namespace platform {
 
 namespace FileFaults {
 
-enum class Call {
-    FSGetVolumeInfo,
-    FSGetCatalogInfo,
-    FSMakeFSSpec,
-    FSpMakeFSRef,
-    FSPathMakeRef,
-    FSRefMakePath,
-    FSOpenIterator,
-    FSGetCatalogInfoBulk,
-};
+using Call = FileCall;
 
 /// Makes the n-th call of `call` from now (1 = the next one) answer `error`
 /// without doing any of its work: no output is written, no iterator moves.
@@ -35,3 +28,5 @@ void Clear();
 bool Pending();
 
 } // namespace FileFaults
+
+} // namespace platform

@@ -1,0 +1,11 @@
+# How this project's own targets are compiled: warnings, and the sanitizers when
+# asked for. Linked privately by each of our targets, never exported, so that a
+# project using the installed package keeps its own flags.
+add_library(AppInterfaceBuildFlags INTERFACE)
+target_compile_options(AppInterfaceBuildFlags INTERFACE -Wall -Wextra
+                       $<$<BOOL:${APPINTERFACE_WERROR}>:-Werror>)
+if(APPINTERFACE_SANITIZE)
+    target_compile_options(AppInterfaceBuildFlags INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(AppInterfaceBuildFlags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,6 @@
+# Every outside library the build uses, found once here.
+find_package(PkgConfig REQUIRED)
+# Info.plist files are read with libplist.
+pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET GLOBAL libplist-2.0)
+# Desktop alerts: SDL's headers only; the library itself is loaded at run time.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
