@@ -1,6 +1,7 @@
 #include "aString.h"
 
 #include "AllocationFaults.h"
+#include "StringBytes.h"
 #include "aInteger.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(const aString& s) { return std::string(s.getValue(), s.getLength()); }
 
 // A P-string with a one-byte length, built from its text.
 std::vector<unsigned char> pString(const std::string& text) {
@@ -60,7 +59,7 @@ TEST(aStringConstruction, EachFormGivesItsBytes) {
         {"copy", aString(aString("copied")), "copied"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bytesOf(c.made), c.bytes) << c.form;
+        EXPECT_EQ(BytesOf(c.made), c.bytes) << c.form;
     }
 }
 
@@ -82,43 +81,43 @@ TEST(aStringAssignment, EveryFormReplacesTheContent) {
     p[0] = 2, p[1] = 'p', p[2] = 'q';
     aString s("start");
     s.assign('c');
-    EXPECT_EQ(bytesOf(s), "c");
+    EXPECT_EQ(BytesOf(s), "c");
     s.assign(static_cast<unsigned char>('u'));
-    EXPECT_EQ(bytesOf(s), "u");
+    EXPECT_EQ(BytesOf(s), "u");
     s.assign("cstring");
-    EXPECT_EQ(bytesOf(s), "cstring");
+    EXPECT_EQ(BytesOf(s), "cstring");
     s.assign(p.get());
-    EXPECT_EQ(bytesOf(s), "pq");
+    EXPECT_EQ(BytesOf(s), "pq");
     s.assign("abcdef", 3);
-    EXPECT_EQ(bytesOf(s), "abc");
+    EXPECT_EQ(BytesOf(s), "abc");
     s.assign(aString("other"));
-    EXPECT_EQ(bytesOf(s), "other");
+    EXPECT_EQ(BytesOf(s), "other");
     s.assign();
     EXPECT_EQ(s.getLength(), 0u);
     EXPECT_NE(s.getValue(), nullptr);
 
     s = "op";
-    EXPECT_EQ(bytesOf(s), "op");
+    EXPECT_EQ(BytesOf(s), "op");
     s = 'z';
-    EXPECT_EQ(bytesOf(s), "z");
+    EXPECT_EQ(BytesOf(s), "z");
     s = static_cast<unsigned char>('y');
-    EXPECT_EQ(bytesOf(s), "y");
+    EXPECT_EQ(BytesOf(s), "y");
     s = p.get();
-    EXPECT_EQ(bytesOf(s), "pq");
+    EXPECT_EQ(BytesOf(s), "pq");
 }
 
 TEST(aStringAssignment, ArgumentsThatAliasTheStringUseItsOldBytes) {
     aString s("hello");
     s = s;
-    EXPECT_EQ(bytesOf(s), "hello");
+    EXPECT_EQ(BytesOf(s), "hello");
     s.assign(s);
-    EXPECT_EQ(bytesOf(s), "hello");
+    EXPECT_EQ(BytesOf(s), "hello");
     s.assign(s.getValue() + 1, 3);
-    EXPECT_EQ(bytesOf(s), "ell");
+    EXPECT_EQ(BytesOf(s), "ell");
 
     aString withTerminator("xyz", 4); // ends in its own zero byte
     withTerminator.assign(withTerminator.getValue());
-    EXPECT_EQ(bytesOf(withTerminator), "xyz");
+    EXPECT_EQ(BytesOf(withTerminator), "xyz");
 }
 
 TEST(aStringIdentity, CopiesTakeNewIdsAndAssignmentKeepsTheId) {
@@ -144,7 +143,7 @@ TEST(aStringCompare, OrdersBytesAsSignedValues) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.left.compare(c.right), c.expected)
-            << bytesOf(c.left) << " vs " << bytesOf(c.right);
+            << BytesOf(c.left) << " vs " << BytesOf(c.right);
     }
 }
 
@@ -208,7 +207,7 @@ TEST(aStringConversion, IndexReadsAndWritesInPlace) {
     aString s("abc");
     char* before = s.getValue();
     s[1] = 'X';
-    EXPECT_EQ(bytesOf(s), "aXc");
+    EXPECT_EQ(BytesOf(s), "aXc");
     EXPECT_EQ(s.getValue(), before);
 }
 
@@ -281,7 +280,7 @@ TEST(aStringEditing, ConcatenateEveryForm) {
     s.concatenate("xyz", 1);
     s.concatenate('\0');
     s.concatenate("");
-    EXPECT_EQ(bytesOf(s), std::string("abcdefghPx\0", 11));
+    EXPECT_EQ(BytesOf(s), std::string("abcdefghPx\0", 11));
 
     s = "q";
     s += aString("r");
@@ -289,29 +288,29 @@ TEST(aStringEditing, ConcatenateEveryForm) {
     s += static_cast<unsigned char>('t');
     s += "u";
     s += p.data();
-    EXPECT_EQ(bytesOf(s), "qrstuP");
+    EXPECT_EQ(BytesOf(s), "qrstuP");
 }
 
 TEST(aStringEditing, ConcatenatedLeavesTheOriginal) {
     auto p = pString("P");
     const aString s("ab");
-    EXPECT_EQ(bytesOf(s.concatenated(aString("cd"))), "abcd");
-    EXPECT_EQ(bytesOf(s.concatenated('c')), "abc");
-    EXPECT_EQ(bytesOf(s.concatenated(static_cast<unsigned char>('c'))), "abc");
-    EXPECT_EQ(bytesOf(s.concatenated("cd")), "abcd");
-    EXPECT_EQ(bytesOf(s.concatenated(p.data())), "abP");
-    EXPECT_EQ(bytesOf(s.concatenated("cdef", 2)), "abcd");
-    EXPECT_EQ(bytesOf(s + "cd"), "abcd");
-    EXPECT_EQ(bytesOf(s + 'c'), "abc");
-    EXPECT_EQ(bytesOf(s), "ab");
+    EXPECT_EQ(BytesOf(s.concatenated(aString("cd"))), "abcd");
+    EXPECT_EQ(BytesOf(s.concatenated('c')), "abc");
+    EXPECT_EQ(BytesOf(s.concatenated(static_cast<unsigned char>('c'))), "abc");
+    EXPECT_EQ(BytesOf(s.concatenated("cd")), "abcd");
+    EXPECT_EQ(BytesOf(s.concatenated(p.data())), "abP");
+    EXPECT_EQ(BytesOf(s.concatenated("cdef", 2)), "abcd");
+    EXPECT_EQ(BytesOf(s + "cd"), "abcd");
+    EXPECT_EQ(BytesOf(s + 'c'), "abc");
+    EXPECT_EQ(BytesOf(s), "ab");
 }
 
 TEST(aStringEditing, AppendingItselfDoubles) {
     aString s("ab");
     s += s;
-    EXPECT_EQ(bytesOf(s), "abab");
+    EXPECT_EQ(BytesOf(s), "abab");
     s.concatenate(s.getValue() + 1, 2);
-    EXPECT_EQ(bytesOf(s), "ababba");
+    EXPECT_EQ(BytesOf(s), "ababba");
 }
 
 TEST(aStringEditing, InsertPositions) {
@@ -326,7 +325,7 @@ TEST(aStringEditing, InsertPositions) {
     for (const auto& c : cases) {
         aString s(c.into);
         s.insert('X', c.position);
-        EXPECT_EQ(bytesOf(s), c.expected) << c.into << " at " << c.position;
+        EXPECT_EQ(BytesOf(s), c.expected) << c.into << " at " << c.position;
     }
 }
 
@@ -334,16 +333,16 @@ TEST(aStringEditing, InsertEveryForm) {
     auto p = pString("P");
     aString s("ab");
     s.insert(aString(), 1);
-    EXPECT_EQ(bytesOf(s), "ab");
+    EXPECT_EQ(BytesOf(s), "ab");
     s.insert("xyz", 2, 1);
-    EXPECT_EQ(bytesOf(s), "axyb");
+    EXPECT_EQ(BytesOf(s), "axyb");
     s.insert(aString("S"), 0);
     s.insert(static_cast<unsigned char>('u'), 0);
     s.insert("C", 0);
     s.insert(p.data(), 0);
-    EXPECT_EQ(bytesOf(s), "PCuSaxyb");
+    EXPECT_EQ(BytesOf(s), "PCuSaxyb");
     s.insert(s, 1);
-    EXPECT_EQ(bytesOf(s), "PPCuSaxybCuSaxyb");
+    EXPECT_EQ(BytesOf(s), "PPCuSaxybCuSaxyb");
 }
 
 TEST(aStringEditing, LeftCounts) {
@@ -359,28 +358,28 @@ TEST(aStringEditing, LeftCounts) {
         aString s(c.from);
         aString copy = s.lefted(c.count);
         s.left(c.count);
-        EXPECT_EQ(bytesOf(s), c.expected) << c.from << " left " << c.count;
-        EXPECT_EQ(bytesOf(copy), c.expected);
+        EXPECT_EQ(BytesOf(s), c.expected) << c.from << " left " << c.count;
+        EXPECT_EQ(BytesOf(copy), c.expected);
         EXPECT_NE(s.getValue(), nullptr);
     }
     const aString original("abc");
-    EXPECT_EQ(bytesOf(original.lefted(1)), "a");
-    EXPECT_EQ(bytesOf(original), "abc");
+    EXPECT_EQ(BytesOf(original.lefted(1)), "a");
+    EXPECT_EQ(BytesOf(original), "abc");
 }
 
 TEST(aStringEditing, CaseChangesOnlyAsciiLetters) {
     aString s("ABC xyz 09 [@`{] \xCB\xE9");
     char* before = s.getValue();
     s.lowercase();
-    EXPECT_EQ(bytesOf(s), "abc xyz 09 [@`{] \xCB\xE9");
+    EXPECT_EQ(BytesOf(s), "abc xyz 09 [@`{] \xCB\xE9");
     EXPECT_EQ(s.getValue(), before);
     s.uppercase();
-    EXPECT_EQ(bytesOf(s), "ABC XYZ 09 [@`{] \xCB\xE9");
+    EXPECT_EQ(BytesOf(s), "ABC XYZ 09 [@`{] \xCB\xE9");
 
     const aString mixed("a-Z");
-    EXPECT_EQ(bytesOf(mixed.uppercased()), "A-Z");
-    EXPECT_EQ(bytesOf(mixed.lowercased()), "a-z");
-    EXPECT_EQ(bytesOf(mixed), "a-Z");
+    EXPECT_EQ(BytesOf(mixed.uppercased()), "A-Z");
+    EXPECT_EQ(BytesOf(mixed.lowercased()), "a-z");
+    EXPECT_EQ(BytesOf(mixed), "a-Z");
 }
 
 TEST(aStringEditing, EndOfLineIsOneCarriageReturn) {
@@ -433,16 +432,16 @@ TEST(aStringOutOfMemory, EveryOperationFinishesOrLeavesTheStringAsItWas) {
         {"uppercase", [](aString& s) { s.uppercase(); }, "ORIGINAL"},
         {"copies",
          [&](aString& s) {
-             EXPECT_EQ(bytesOf(s.concatenated(aString("+"))), "original+");
-             EXPECT_EQ(bytesOf(s.concatenated('c')), "originalc");
-             EXPECT_EQ(bytesOf(s.concatenated(u)), "originalu");
-             EXPECT_EQ(bytesOf(s.concatenated("cs")), "originalcs");
-             EXPECT_EQ(bytesOf(s.concatenated(pp)), "originalpp");
-             EXPECT_EQ(bytesOf(s.concatenated("xyz", 1)), "originalx");
-             EXPECT_EQ(bytesOf(s + s), "originaloriginal");
-             EXPECT_EQ(bytesOf(s.lefted(2)), "or");
-             EXPECT_EQ(bytesOf(s.uppercased()), "ORIGINAL");
-             EXPECT_EQ(bytesOf(s.lowercased()), "original");
+             EXPECT_EQ(BytesOf(s.concatenated(aString("+"))), "original+");
+             EXPECT_EQ(BytesOf(s.concatenated('c')), "originalc");
+             EXPECT_EQ(BytesOf(s.concatenated(u)), "originalu");
+             EXPECT_EQ(BytesOf(s.concatenated("cs")), "originalcs");
+             EXPECT_EQ(BytesOf(s.concatenated(pp)), "originalpp");
+             EXPECT_EQ(BytesOf(s.concatenated("xyz", 1)), "originalx");
+             EXPECT_EQ(BytesOf(s + s), "originaloriginal");
+             EXPECT_EQ(BytesOf(s.lefted(2)), "or");
+             EXPECT_EQ(BytesOf(s.uppercased()), "ORIGINAL");
+             EXPECT_EQ(BytesOf(s.lowercased()), "original");
          },
          "original"},
         {"comparisons",
@@ -473,10 +472,10 @@ TEST(aStringOutOfMemory, EveryOperationFinishesOrLeavesTheStringAsItWas) {
          "original"},
         {"integer text",
          [](aString&) {
-             EXPECT_EQ(bytesOf(aString::GetFromInteger(-2147483647 - 1)), "-2147483648");
-             EXPECT_EQ(bytesOf(aString::GetFromUnsignedInteger(4294967295u)), "4294967295");
-             EXPECT_EQ(bytesOf(aInteger(-42).toString()), "-42");
-             EXPECT_EQ(bytesOf(aString::GetEndOfLine()), "\r");
+             EXPECT_EQ(BytesOf(aString::GetFromInteger(-2147483647 - 1)), "-2147483648");
+             EXPECT_EQ(BytesOf(aString::GetFromUnsignedInteger(4294967295u)), "4294967295");
+             EXPECT_EQ(BytesOf(aInteger(-42).toString()), "-42");
+             EXPECT_EQ(BytesOf(aString::GetEndOfLine()), "\r");
          },
          "original"},
     };
@@ -485,7 +484,7 @@ TEST(aStringOutOfMemory, EveryOperationFinishesOrLeavesTheStringAsItWas) {
         StepThroughAllocationFailures([] { return aString("original"); }, c.operation,
                                       [&](const aString& s, bool failed) {
                                           ASSERT_NE(s.getValue(), nullptr);
-                                          EXPECT_EQ(bytesOf(s), failed ? "original" : c.after);
+                                          EXPECT_EQ(BytesOf(s), failed ? "original" : c.after);
                                       });
     }
 }
@@ -514,7 +513,7 @@ TEST(aStringOutOfMemory, FailedConstructionLeavesNoObjectBehind) {
                                       [&](const std::optional<aString>& s, bool failed) {
                                           ASSERT_EQ(s.has_value(), !failed);
                                           if (s) {
-                                              EXPECT_EQ(bytesOf(*s), c.bytes);
+                                              EXPECT_EQ(BytesOf(*s), c.bytes);
                                           }
                                       });
     }
@@ -523,5 +522,5 @@ TEST(aStringOutOfMemory, FailedConstructionLeavesNoObjectBehind) {
 TEST(aStringOutOfMemory, ImpossibleLengthFailsAsAllocationDoes) {
     aString s("kept");
     EXPECT_THROW(s.assign("x", ~0ull), std::bad_alloc);
-    EXPECT_EQ(bytesOf(s), "kept");
+    EXPECT_EQ(BytesOf(s), "kept");
 }

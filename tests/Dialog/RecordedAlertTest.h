@@ -2,6 +2,7 @@
 // helpers print what it recorded when a comparison fails.
 #pragma once
 
+#include "StringBytes.h"
 #include "Testing/AlertRecorder.h"
 #include "aException.h"
 
@@ -25,8 +26,6 @@ protected:
 
     AlertRecorder recorder;
 };
-
-inline std::string BytesOf(const aString& text) { return {text.getValue(), text.getLength()}; }
 
 // Beside RecordedTitle, where GoogleTest looks for it.
 namespace platform {

@@ -2,6 +2,7 @@
 // is cleared whatever the test did.
 #pragma once
 
+#include "StringBytes.h"
 #include "TemporaryFolder.h"
 #include "Testing/FileFaults.h"
 #include "aException.h"
@@ -25,8 +26,6 @@ protected:
 
     TemporaryFolder folder;
 };
-
-inline std::string BytesOf(const aString& s) { return std::string(s.getValue(), s.getLength()); }
 
 /// The name of an item that may be null ("(null)").
 inline std::string NameOf(const aFolderItem* item) {

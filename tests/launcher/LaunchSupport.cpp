@@ -75,19 +75,6 @@ std::optional<std::string> StringValue(const Plist& dictionary, const std::strin
     return std::string(bytes, length);
 }
 
-void WriteFile(const fs::path& path, const std::string& contents) {
-    std::ofstream file(path, std::ios::binary);
-    file << contents;
-    check(static_cast<bool>(file), "writing " + path.string());
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
 void CopyProbe(const fs::path& path) {
     fs::copy_file(APPINTERFACE_PROBE_PATH, path, fs::copy_options::overwrite_existing);
 }

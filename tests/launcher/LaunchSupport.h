@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScratchFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -30,8 +31,6 @@ Plist ReadPlist(const fs::path& path);
 /// The string value of `key` in a dictionary, if it has one.
 std::optional<std::string> StringValue(const Plist& dictionary, const std::string& key);
 
-void WriteFile(const fs::path& path, const std::string& contents);
-std::string ReadFile(const fs::path& path);
 /// A copy of the probe program at `path`, executable.
 void CopyProbe(const fs::path& path);
 void CopyLauncher(const fs::path& path);

@@ -5,6 +5,7 @@
 #include "PlistSamples.h"
 #include "ProbeOutput.h"
 #include "ScratchFolder.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,6 @@ std::string hexOf(std::string_view bytes) {
         hex += digits;
     }
     return hex;
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 class MainBundle : public ::testing::Test {
@@ -103,7 +100,7 @@ TEST_F(MainBundle, ReadsTheKeyFromEachKindOfInfoPlist) {
     for (const auto& c : cases) {
         fs::remove(infoPlist());
         if (!c.plist.empty()) {
-            writeFile(infoPlist(), c.plist);
+            WriteFile(infoPlist(), c.plist);
         }
         auto output = run(probe);
         EXPECT_EQ(output["value"], c.value) << c.what;
@@ -114,7 +111,7 @@ TEST_F(MainBundle, ReadsTheKeyFromEachKindOfInfoPlist) {
 TEST_F(MainBundle, HasNoKeysWhenInfoPlistIsNoRegularFile) {
     const fs::path fifo = root / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    writeFile(root / "real.plist", namingPlist("Linked.app"));
+    WriteFile(root / "real.plist", namingPlist("Linked.app"));
     const struct {
         const char* what;
         void (*make)(const fs::path& infoPlist, const fs::path& root);
@@ -144,7 +141,7 @@ TEST_F(MainBundle, HasNoKeysWhenInfoPlistIsNoRegularFile) {
 }
 
 TEST_F(MainBundle, UnreadableInfoPlistHasNoKeys) {
-    writeFile(infoPlist(), namingPlist("Secret.app"));
+    WriteFile(infoPlist(), namingPlist("Secret.app"));
     fs::permissions(infoPlist(), fs::perms::none);
     // Anyone may reach the bundle; only its Info.plist is closed.
     fs::permissions(root, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
@@ -171,7 +168,7 @@ TEST_F(MainBundle, GivesTheSevenStandardFoldersWhetherOrNotTheyExist) {
 }
 
 TEST_F(MainBundle, IsFoundFromWhereTheExecutableReallyLies) {
-    writeFile(infoPlist(), namingPlist("App.app"));
+    WriteFile(infoPlist(), namingPlist("App.app"));
     fs::create_directories(bundle / "Contents/Linux");
     fs::copy_file(probe, bundle / "Contents/Linux/probe");
     fs::create_symlink(probe, root / "link-to-probe");
@@ -197,8 +194,8 @@ TEST_F(MainBundle, OutsideABundleIsTheExecutablesFolderWithNoKeys) {
     const fs::path folder = root / "bin";
     fs::create_directories(folder / "Contents");
     fs::copy_file(probe, folder / "probe");
-    writeFile(folder / "Info.plist", namingPlist("App.app"));
-    writeFile(folder / "Contents/Info.plist", namingPlist("App.app"));
+    WriteFile(folder / "Info.plist", namingPlist("App.app"));
+    WriteFile(folder / "Contents/Info.plist", namingPlist("App.app"));
     auto output = run(folder / "probe");
     EXPECT_EQ(output["value"], "absent");
     EXPECT_EQ(output["bundle"], folder.string());
