@@ -1,28 +1,15 @@
-#include "BundleLocation.h"
-#include "CFObject.h"
+#include "CFBundle.h"
+
 #include "CFString.h"
 #include "CFURL.h"
-#include "CoreFoundation/CoreFoundation.h"
-#include "InfoDictionary.h"
 #include "Support/PathParts.h"
 #include "Support/ServiceCall.h"
 
-#include <optional>
+#include <sys/stat.h>
 
 using namespace platform;
 
-struct __CFBundle final : CFObject {
-    explicit __CFBundle(BundleLocation location)
-        : CFObject(CFTypeIDs::bundle, Lifetime::permanent), location(std::move(location)) {}
-
-    const BundleLocation location;
-    /// Read when a key is first asked for, then kept for the life of the process.
-    mutable std::optional<InfoDictionary> info;
-};
-
-namespace {
-
-const InfoDictionary& infoOf(const __CFBundle& bundle) {
+const InfoDictionary& platform::InfoOf(const __CFBundle& bundle) {
     if (!bundle.info) {
         bundle.info = bundle.location.hasInfoPlist
                           ? InfoDictionary::Read(
@@ -31,6 +18,8 @@ const InfoDictionary& infoOf(const __CFBundle& bundle) {
     }
     return *bundle.info;
 }
+
+namespace {
 
 // A new URL for a folder of the bundle, whether or not it exists; the caller
 // releases it.
@@ -47,9 +36,33 @@ CFURLRef copyFolderURL(CFBundleRef bundle, std::string_view part) {
 
 CFBundleRef CFBundleGetMainBundle() {
     // Made once and never freed: every caller shares it and none releases it.
-    static auto* const mainBundle =
-        WithoutThrowing([] { return new __CFBundle(BundleLocationOf(RunningExecutablePath())); });
+    static auto* const mainBundle = WithoutThrowing([] {
+        return new __CFBundle(BundleLocationOf(RunningExecutablePath()),
+                              CFObject::Lifetime::permanent);
+    });
     return mainBundle;
+}
+
+CFBundleRef CFBundleCreate(CFAllocatorRef /*allocator*/, CFURLRef bundleURL) {
+    const auto* url = CFObjectAs<__CFURL>(bundleURL, CFTypeIDs::url);
+    if (url == nullptr) {
+        return nullptr;
+    }
+    return WithoutThrowing([&]() -> CFBundleRef {
+        // The real folder, so that a bundle reached through a link reads the
+        // Info.plist beside its own executable.
+        std::string folder = PathParts::RealPathOf(url->path.c_str());
+        struct stat status;
+        if (folder.empty() || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            return nullptr;
+        }
+        return new __CFBundle({std::move(folder), true}, CFObject::Lifetime::counted);
+    });
+}
+
+CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
+    CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("CFBundleIdentifier"));
+    return CFGetTypeID(value) == CFStringGetTypeID() ? static_cast<CFStringRef>(value) : nullptr;
 }
 
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
@@ -58,7 +71,7 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
     if (object == nullptr || name == nullptr) {
         return nullptr;
     }
-    return WithoutThrowing([&] { return infoOf(*object).valueOf(name->utf8); });
+    return WithoutThrowing([&] { return InfoOf(*object).valueOf(name->utf8); });
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return copyFolderURL(bundle, {}); }
