@@ -31,6 +31,29 @@ std::uint64_t bigEndian(const unsigned char* bytes, unsigned width) {
     return value;
 }
 
+bool isHighSurrogate(std::uint64_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(std::uint64_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Whether the `count` big-endian UTF-16 units at `units` are text without a
+// NUL. As a dictionary key, a NUL makes the parser's key reader abort the
+// process. A surrogate without its partner the parser silently drops, joining
+// the text around it into another name.
+bool isWholeUTF16(const unsigned char* units, std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const auto unit = bigEndian(units + 2 * i, 2);
+        if (unit == 0 || isLowSurrogate(unit)) {
+            return false;
+        }
+        if (isHighSurrogate(unit)) {
+            if (i + 1 == count || !isLowSurrogate(bigEndian(units + 2 * (i + 1), 2))) {
+                return false;
+            }
+            ++i;
+        }
+    }
+    return true;
+}
+
 // What the walk needs to know of one object.
 struct Object {
     bool container = false;
@@ -62,7 +85,8 @@ public:
     }
 
     // Reads the marker of object `index`; false when it lies outside the object
-    // area, its count or references run past it, or it is a string with a NUL.
+    // area, its count or references run past it, or it is a string with a NUL
+    // or (UTF-16) a lone surrogate.
     bool readObject(std::uint64_t index, Object& object) const {
         std::size_t at = static_cast<std::size_t>(
             bigEndian(bytes + offsetTable + index * offsetWidth, offsetWidth));
@@ -91,17 +115,7 @@ public:
                    std::find(bytes + at, bytes + at + count, '\0') == bytes + at + count;
         }
         if (kind == utf16StringKind) {
-            // As a dictionary key, a NUL makes the parser's key reader abort the
-            // process; as a value, it would be refused by the conversion anyway.
-            if (count > room / 2) {
-                return false;
-            }
-            for (std::uint64_t i = 0; i < count; ++i) {
-                if (bigEndian(bytes + at + 2 * i, 2) == 0) {
-                    return false;
-                }
-            }
-            return true;
+            return count <= room / 2 && isWholeUTF16(bytes + at, count);
         }
         object.container = kind == arrayKind || kind == setKind || kind == dictionaryKind;
         if (object.container) {

@@ -1,11 +1,15 @@
-// The bundle object: a folder and, once asked for, the keys of its Info.plist.
+// The bundle object: a folder and, once asked for, the keys of its Info.plist
+// and its loaded executable.
 #pragma once
 
 #include "BundleLocation.h"
 #include "CFObject.h"
 #include "InfoDictionary.h"
+#include "LoadedExecutable.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 struct __CFBundle final : platform::CFObject {
@@ -15,6 +19,8 @@ struct __CFBundle final : platform::CFObject {
     const platform::BundleLocation location;
     /// Read when a key is first asked for, then kept while the bundle lives.
     mutable std::optional<platform::InfoDictionary> info;
+    /// Unloaded when the bundle is freed.
+    mutable platform::LoadedExecutable executable;
 };
 
 namespace platform {
@@ -22,5 +28,13 @@ namespace platform {
 /// The bundle's Info.plist keys, read on the first call; none when the bundle
 /// has no Info.plist or it cannot be read. Throws std::bad_alloc.
 const InfoDictionary& InfoOf(const __CFBundle& bundle);
+
+/// The bundle's CFBundleExecutable when it is a file name (never a path); empty
+/// when it has none. Throws std::bad_alloc.
+std::string ExecutableNameOf(const __CFBundle& bundle);
+
+/// The path of the executable `name` in the bundle: Contents/MacOS/<name>, or
+/// Contents/Linux/<name> when only that exists. Throws std::bad_alloc.
+std::string ExecutablePathOf(const __CFBundle& bundle, std::string_view name);
 
 } // namespace platform

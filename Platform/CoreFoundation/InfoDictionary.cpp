@@ -4,6 +4,7 @@
 #include "CFString.h"
 #include "InfoPlistFile.h"
 #include "PlistShape.h"
+#include "XmlPlistEncoding.h"
 
 #include <plist/plist.h>
 
@@ -64,6 +65,12 @@ InfoDictionary InfoDictionary::Read(const std::string& path) {
 
 InfoDictionary InfoDictionary::Parse(std::string_view plist) {
     InfoDictionary dictionary;
+    // The limits hold for the text the parser reads, so they are checked after
+    // the conversion; the size limit was met by the file as it is.
+    std::string converted;
+    if (!IsBinaryPlist(plist)) {
+        plist = XmlPlistInUTF8(plist, converted);
+    }
     if (plist.empty() || !IsPlistWithinLimits(plist)) {
         return dictionary;
     }

@@ -18,7 +18,8 @@ public:
     /// unreadable, not a regular file, too large, malformed, nested too deep or
     /// not a dictionary.
     static InfoDictionary Read(const std::string& path);
-    /// The keys of the property list `plist` (XML or binary), on the same terms.
+    /// The keys of the property list `plist` (XML in any encoding its byte-order
+    /// mark or declaration names, or binary), on the same terms.
     static InfoDictionary Parse(std::string_view plist);
 
     InfoDictionary(InfoDictionary&& other) noexcept : entries(std::move(other.entries)) {}

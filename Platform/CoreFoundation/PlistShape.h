@@ -15,6 +15,9 @@ inline constexpr unsigned maxPlistNesting = 256;
 /// could hold written out.
 inline constexpr std::size_t maxPlistNodes = 200000;
 
+/// Whether `plist` is a binary list rather than XML text.
+bool IsBinaryPlist(std::string_view plist);
+
 /// Whether `plist` (XML or binary) may be handed to the parser.
 bool IsPlistWithinLimits(std::string_view plist);
 
@@ -26,7 +29,8 @@ bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting);
 /// Whether the binary list `bplist` is well-formed enough to walk, has no cycle,
 /// nests at most `maxNesting` containers deep, expands to at most `maxNodes`
 /// nodes and has no string holding a NUL (the parser would cut an ASCII string
-/// there, and abort the process on a UTF-16 dictionary key).
+/// there, and abort the process on a UTF-16 dictionary key) and no UTF-16 string
+/// holding a surrogate without its partner (the parser would drop it unseen).
 bool IsBinaryPlistWithinLimits(std::string_view bplist, unsigned maxNesting, std::size_t maxNodes);
 
 } // namespace platform

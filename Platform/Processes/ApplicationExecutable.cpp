@@ -1,14 +1,11 @@
 #include "ApplicationExecutable.h"
 
+#include "CoreFoundation/CFBundle.h"
 #include "ErrnoResult.h"
 
-#include <plist/plist.h>
-
-#include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <memory>
 
 namespace platform {
 
@@ -16,59 +13,17 @@ namespace Processes {
 
 namespace {
 
-constexpr const char* infoPlistPath = "/Contents/Info.plist";
-constexpr const char* executableFolderPath = "/Contents/MacOS/";
-constexpr const char* executableKey = "CFBundleExecutable";
-
-// The whole file, read into a buffer of the size fstat gives.
-OSErr readFile(const std::string& path, std::string& contents) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return ErrnoResult(errno);
+// The executable of the application bundle at `folder`. Its Info.plist is read
+// by the bundle services, under the limits every Info.plist here meets.
+OSErr bundleExecutable(const std::string& folder, std::string& executablePath) {
+    // Lives in this frame only, so no reference counting applies.
+    const __CFBundle bundle({folder, true}, CFObject::Lifetime::permanent);
+    const std::string name = ExecutableNameOf(bundle);
+    if (name.empty()) {
+        return paramErr;
     }
-    OSErr err = noErr;
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        err = ErrnoResult(errno);
-    } else {
-        contents.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < contents.size()) {
-            ssize_t got = read(fd, contents.data() + done, contents.size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                err = got < 0 ? ErrnoResult(errno) : OSErr{ioErr};
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
-    close(fd);
-    return err;
-}
-
-// The bundle's executable name; empty when the bundle names none that is a
-// plain file name (a name is never followed as a path).
-std::string bundleExecutableName(const std::string& contents) {
-    plist_t root = nullptr;
-    plist_from_memory(contents.data(), static_cast<uint32_t>(contents.size()), &root);
-    std::unique_ptr<void, decltype(&plist_free)> owner(root, &plist_free);
-    if (root == nullptr || plist_get_node_type(root) != PLIST_DICT) {
-        return {};
-    }
-    plist_t value = plist_dict_get_item(root, executableKey);
-    if (value == nullptr || plist_get_node_type(value) != PLIST_STRING) {
-        return {};
-    }
-    uint64_t length = 0;
-    const char* bytes = plist_get_string_ptr(value, &length);
-    std::string name(bytes, length);
-    if (name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != name.npos) {
-        return {};
-    }
-    return name;
+    executablePath = ExecutablePathOf(bundle, name);
+    return noErr;
 }
 
 OSErr checkExecutableFile(const std::string& path) {
@@ -92,15 +47,10 @@ OSErr FindApplicationExecutable(const std::string& itemPath, std::string& execut
     if (S_ISREG(info.st_mode)) {
         executablePath = itemPath;
     } else if (S_ISDIR(info.st_mode)) {
-        std::string contents;
-        if (readFile(itemPath + infoPlistPath, contents) != noErr) {
-            return paramErr;
+        const OSErr err = bundleExecutable(itemPath, executablePath);
+        if (err != noErr) {
+            return err;
         }
-        std::string name = bundleExecutableName(contents);
-        if (name.empty()) {
-            return paramErr;
-        }
-        executablePath = itemPath + executableFolderPath + name;
     } else {
         return paramErr;
     }

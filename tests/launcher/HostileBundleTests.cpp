@@ -25,12 +25,24 @@ namespace {
 const std::string bundleName = "Hostile";
 const std::string launchKey = "ZQLaunchApp";
 
-// A plain XML Info.plist naming the probe, with `more` inside its dictionary.
-std::string xmlInfo(const std::string& more = "") {
+// A plain XML Info.plist naming `launched`, with `more` inside its dictionary.
+std::string xmlInfo(const std::string& more = "", const std::string& launched = "probe") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>CFBundleExecutable</key><string>" +
-           bundleName + "</string><key>" + launchKey + "</key><string>probe</string>" + more +
-           "</dict></plist>\n";
+           bundleName + "</string><key>" + launchKey + "</key><string>" + launched + "</string>" +
+           more + "</dict></plist>\n";
+}
+
+// `levels` arrays, each inside the one before.
+std::string nestedArrays(int levels) {
+    std::string deep;
+    for (int i = 0; i < levels; ++i) {
+        deep += "<array>";
+    }
+    for (int i = 0; i < levels; ++i) {
+        deep += "</array>";
+    }
+    return deep;
 }
 
 // Appends `value` as a `width`-byte big-endian number.
@@ -80,6 +92,20 @@ struct HostileCase {
 
 fs::path resourcesIn(const fs::path& contents) { return contents / "Resources"; }
 
+// The launched item is Resources/Inner.app, an application bundle whose
+// executable is the probe; answers the inner bundle's Contents folder, where the
+// case puts its Info.plist.
+fs::path innerBundleIn(const fs::path& contents) {
+    WriteFile(contents / "Info.plist", xmlInfo("", "Inner.app"));
+    const fs::path inner = resourcesIn(contents) / "Inner.app" / "Contents";
+    fs::create_directories(inner / "MacOS");
+    CopyProbe(inner / "MacOS" / "probe");
+    return inner;
+}
+
+const std::string innerInfoStart = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                   "<key>CFBundleExecutable</key><string>probe</string>";
+
 fs::path probeNamedInXml(const fs::path& contents) {
     WriteFile(contents / "Info.plist", xmlInfo());
     CopyProbe(resourcesIn(contents) / "probe");
@@ -106,14 +132,7 @@ TEST_F(HostileBundle, EndsWithStatusZeroAndStartsOnlyWhatItNames) {
          }},
         {"Info.plist nested 100000 deep",
          [](const fs::path& contents) {
-             std::string deep;
-             for (int i = 0; i < 100000; ++i) {
-                 deep += "<array>";
-             }
-             for (int i = 0; i < 100000; ++i) {
-                 deep += "</array>";
-             }
-             WriteFile(contents / "Info.plist", xmlInfo("<key>Deep</key>" + deep));
+             WriteFile(contents / "Info.plist", xmlInfo("<key>Deep</key>" + nestedArrays(100000)));
              CopyProbe(resourcesIn(contents) / "probe");
              return fs::path();
          }},
@@ -134,6 +153,24 @@ TEST_F(HostileBundle, EndsWithStatusZeroAndStartsOnlyWhatItNames) {
              fs::create_symlink("/dev/zero", contents / "Info.plist");
              CopyProbe(resourcesIn(contents) / "probe");
              return fs::path();
+         }},
+        {"launched bundle whose Info.plist is a FIFO",
+         [](const fs::path& contents) {
+             EXPECT_EQ(mkfifo((innerBundleIn(contents) / "Info.plist").c_str(), 0600), 0);
+             return fs::path();
+         }},
+        {"launched bundle whose Info.plist is nested 200000 deep",
+         [](const fs::path& contents) {
+             WriteFile(innerBundleIn(contents) / "Info.plist", innerInfoStart + "<key>Deep</key>" +
+                                                                   nestedArrays(200000) +
+                                                                   "</dict></plist>");
+             return fs::path();
+         }},
+        {"launched bundle, for comparison",
+         [](const fs::path& contents) {
+             const fs::path inner = innerBundleIn(contents);
+             WriteFile(inner / "Info.plist", innerInfoStart + "</dict></plist>");
+             return inner / "MacOS" / "probe";
          }},
         {"item that is a FIFO",
          [](const fs::path& contents) {

@@ -2,6 +2,7 @@
 // with the probe program standing in for the application to start.
 
 #include "LaunchSupport.h"
+#include "StringBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <functional>
 
 namespace {
@@ -28,12 +30,12 @@ void writeInfo(const fs::path& bundle, const std::string& launchName,
 }
 
 // A folder that would launch the probe if it were ever taken for an
-// application bundle.
-void makeProbeBundleIn(const fs::path& folder) {
-    fs::create_directories(folder / "Contents" / "MacOS");
+// application bundle, the probe lying in Contents/<executableFolder>.
+void makeProbeBundleIn(const fs::path& folder, const std::string& executableFolder = "MacOS") {
+    fs::create_directories(folder / "Contents" / executableFolder);
     WritePlist(folder / "Contents" / "Info.plist",
                StringDictionary({{"CFBundleExecutable", "probe"}}), PlistFormat::xml);
-    CopyProbe(folder / "Contents" / "MacOS" / "probe");
+    CopyProbe(folder / "Contents" / executableFolder / "probe");
 }
 
 // A bundle to open and the program that opening it must start.
@@ -106,6 +108,34 @@ TEST_F(LauncherTest, StartsTheNamedItemAndEndsBeforeIt) {
              makeProbeBundleIn(resourcesOf(bundle) / "Inner.app");
              return Arranged{executableOf(bundle),
                              resourcesOf(bundle) / "Inner.app" / "Contents" / "MacOS" / "probe"};
+         }},
+        {"application bundle folder in the Contents/Linux layout",
+         [](const fs::path& folder) {
+             fs::path bundle = MakeBundle(folder, bundleName);
+             writeInfo(bundle, "Inner.app");
+             makeProbeBundleIn(resourcesOf(bundle) / "Inner.app", "Linux");
+             return Arranged{executableOf(bundle),
+                             resourcesOf(bundle) / "Inner.app" / "Contents" / "Linux" / "probe"};
+         }},
+        {"XML Info.plist in UTF-16 with a byte-order mark",
+         [](const fs::path& folder) {
+             fs::path bundle = MakeBundle(folder, bundleName);
+             writeInfo(bundle, "probe");
+             const std::string xml = ReadFile(contentsOf(bundle) / "Info.plist");
+             WriteFile(contentsOf(bundle) / "Info.plist",
+                       UTF16WithMark(std::u16string(xml.begin(), xml.end()), std::endian::big));
+             CopyProbe(resourcesOf(bundle) / "probe");
+             return Arranged{executableOf(bundle), resourcesOf(bundle) / "probe"};
+         }},
+        {"XML Info.plist declared ISO-8859-1",
+         [&](const fs::path& folder) {
+             fs::path bundle = MakeBundle(folder, bundleName);
+             WriteFile(contentsOf(bundle) / "Info.plist",
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist version=\"1.0\">"
+                       "<dict><key>" +
+                           launchKey + "</key><string>caf\xE9</string></dict></plist>");
+             CopyProbe(resourcesOf(bundle) / cafe);
+             return Arranged{executableOf(bundle), resourcesOf(bundle) / cafe};
          }},
         {"500 other items sorting first",
          [](const fs::path& folder) {
@@ -244,6 +274,21 @@ TEST_F(LauncherTest, EndsQuietlyWithoutLaunching) {
                  ASSERT_NE(at, std::string::npos);
                  bytes[at + 5] = '\0';
                  WriteFile(info, bytes);
+             });
+         }},
+        {"name holding a lone surrogate",
+         [&](const fs::path& folder) {
+             return bundleWith(folder, [](const fs::path& bundle) {
+                 // Written by libplist as UTF-16 for its U+0100, which then gives
+                 // way to a high surrogate: "hel" U+D800 "lo".
+                 fs::path info = contentsOf(bundle) / "Info.plist";
+                 writeInfo(bundle, "hel\u0100lo", PlistFormat::binary);
+                 std::string bytes = ReadFile(info);
+                 const std::size_t at = bytes.find(std::string("\x01\x00\x00l\x00o", 6));
+                 ASSERT_NE(at, std::string::npos);
+                 bytes[at] = '\xD8';
+                 WriteFile(info, bytes);
+                 CopyProbe(resourcesOf(bundle) / "hello");
              });
          }},
         {"item not executable",

@@ -103,6 +103,24 @@ TEST(BinaryPlistShape, RefusesCyclesDepthBlowUpAndCutStrings) {
     });
 }
 
+TEST(BinaryPlistShape, RefusesUTF16StringsWithALoneSurrogate) {
+    auto withText = [](std::u16string_view text) {
+        BinaryPlistBuilder b;
+        b.dictionary({1}, {2});
+        b.ascii("ZQLaunchApp");
+        b.utf16(text);
+        return b.bytes();
+    };
+    expectVerdicts({
+        {"surrogate pair", withText(u"smile \U0001F600"), true},
+        {"high surrogate inside", withText(u"hel\xD800lo"), false},
+        {"low surrogate inside", withText(u"hel\xDC00lo"), false},
+        {"high surrogate last", withText(u"hello\xD800"), false},
+        {"pair in the wrong order", withText(u"\xDE00\xD83D"), false},
+        {"two high surrogates", withText(u"\xD83D\xD83D\xDE00"), false},
+    });
+}
+
 TEST(BinaryPlistShape, RefusesListsItCannotWalk) {
     BinaryPlistBuilder b;
     b.dictionary({1}, {2});

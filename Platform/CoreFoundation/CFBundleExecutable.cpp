@@ -1,0 +1,89 @@
+// The bundle's executable: which file it is, and loading it as a plug-in.
+#include "CFBundle.h"
+
+#include "CFString.h"
+#include "Support/PathParts.h"
+#include "Support/ServiceCall.h"
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::string_view executableKey = "CFBundleExecutable";
+
+// A name that stays inside the folder it is looked up in.
+bool isFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+// The bundle folder's name without its extension: "Name" for "Name.bundle".
+std::string_view bundleNameOf(const __CFBundle& bundle) {
+    const auto name = PathParts::NameOf(bundle.location.folder);
+    const auto dot = name.rfind('.');
+    return dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+const __CFBundle* bundleOf(CFBundleRef bundle) {
+    return CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
+}
+
+// Loads the executable the bundle names, else the one named after the bundle.
+bool load(const __CFBundle& bundle) {
+    if (bundle.executable.isLoaded()) {
+        return true;
+    }
+    std::string name = ExecutableNameOf(bundle);
+    if (name.empty()) {
+        name = bundleNameOf(bundle);
+    }
+    return isFileName(name) && bundle.executable.load(ExecutablePathOf(bundle, name));
+}
+
+} // namespace
+
+std::string platform::ExecutableNameOf(const __CFBundle& bundle) {
+    const auto* name =
+        CFObjectAs<__CFString>(InfoOf(bundle).valueOf(executableKey), CFTypeIDs::string);
+    return name != nullptr && isFileName(name->utf8) ? name->utf8 : std::string();
+}
+
+std::string platform::ExecutablePathOf(const __CFBundle& bundle, std::string_view name) {
+    const auto contents = PathParts::ChildOf(bundle.location.folder, BundleLayout::contents);
+    std::string first;
+    for (const auto folder : BundleLayout::executableFolders) {
+        std::string path = PathParts::ChildOf(PathParts::ChildOf(contents, folder), name);
+        if (access(path.c_str(), F_OK) == 0) {
+            return path;
+        }
+        if (first.empty()) {
+            first = std::move(path);
+        }
+    }
+    return first;
+}
+
+Boolean CFBundleLoadExecutable(CFBundleRef bundle) {
+    const auto* object = bundleOf(bundle);
+    return object != nullptr && WithoutThrowing([&] { return load(*object); });
+}
+
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName) {
+    const auto* object = bundleOf(bundle);
+    const auto* name = CFObjectAs<__CFString>(functionName, CFTypeIDs::string);
+    // A NUL would cut the name short into another one.
+    if (object == nullptr || name == nullptr || name->utf8.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    return WithoutThrowing([&]() -> void* {
+        return load(*object) ? object->executable.symbol(name->utf8.c_str()) : nullptr;
+    });
+}
+
+void CFBundleUnloadExecutable(CFBundleRef bundle) {
+    if (const auto* object = bundleOf(bundle)) {
+        object->executable.unload();
+    }
+}

@@ -1,0 +1,113 @@
+#include "XmlPlistEncoding.h"
+
+#include "Text/Iconv.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+struct ByteOrderMark {
+    std::string_view bytes;
+    /// What iconv calls the text after the mark; null for UTF-8, which only
+    /// loses its mark.
+    const char* encoding;
+};
+constexpr ByteOrderMark byteOrderMarks[] = {
+    {"\xEF\xBB\xBF", nullptr},
+    {"\xFF\xFE", "UTF-16LE"},
+    {"\xFE\xFF", "UTF-16BE"},
+};
+
+constexpr std::string_view declarationStart = "<?xml";
+constexpr std::string_view declarationEnd = "?>";
+constexpr std::string_view encodingAttribute = "encoding";
+constexpr std::string_view utf8Name = "UTF-8";
+constexpr std::string_view spaces = " \t\r\n";
+
+bool isSpace(char c) { return spaces.find(c) != std::string_view::npos; }
+
+// The value of the declaration's encoding attribute, a view into `xml`; empty
+// when there is no declaration or it names no encoding.
+std::string_view declaredEncoding(std::string_view xml) {
+    if (!xml.starts_with(declarationStart)) {
+        return {};
+    }
+    const auto declaration = xml.substr(0, xml.find(declarationEnd));
+    for (auto at = declaration.find(encodingAttribute); at != std::string_view::npos;
+         at = declaration.find(encodingAttribute, at + 1)) {
+        if (!isSpace(declaration[at - 1])) {
+            continue;
+        }
+        auto rest = declaration.substr(at + encodingAttribute.size());
+        rest.remove_prefix(std::min(rest.find_first_not_of(spaces), rest.size()));
+        if (!rest.starts_with('=')) {
+            continue;
+        }
+        rest.remove_prefix(1);
+        rest.remove_prefix(std::min(rest.find_first_not_of(spaces), rest.size()));
+        if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) {
+            return {};
+        }
+        const auto close = rest.find(rest.front(), 1);
+        return close == std::string_view::npos ? std::string_view() : rest.substr(1, close - 1);
+    }
+    return {};
+}
+
+bool namesUTF8(std::string_view name) {
+    return std::ranges::equal(name, utf8Name, [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// A name as XML allows it: a letter, then letters, digits, '.', '_' and '-'.
+// Anything else (iconv's "//IGNORE" suffixes, paths) is never handed to iconv.
+bool isEncodingName(std::string_view name) {
+    auto isNameCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    };
+    return !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) &&
+           std::ranges::all_of(name, isNameCharacter);
+}
+
+} // namespace
+
+std::string_view XmlPlistInUTF8(std::string_view xml, std::string& converted) {
+    std::string encoding;
+    for (const auto& mark : byteOrderMarks) {
+        if (xml.starts_with(mark.bytes)) {
+            xml.remove_prefix(mark.bytes.size());
+            if (mark.encoding == nullptr) {
+                return xml;
+            }
+            encoding = mark.encoding;
+            break;
+        }
+    }
+    if (encoding.empty()) {
+        const auto declared = declaredEncoding(xml);
+        if (declared.empty() || namesUTF8(declared)) {
+            return xml;
+        }
+        if (!isEncodingName(declared)) {
+            return {};
+        }
+        encoding = declared;
+    }
+    if (!Iconv::ToUTF8(xml, encoding.c_str(), converted)) {
+        return {};
+    }
+    // The text no longer is what the declaration says: a parser that took the
+    // declaration at its word would convert it twice.
+    const auto declared = declaredEncoding(converted);
+    if (!declared.empty()) {
+        converted.replace(static_cast<std::size_t>(declared.data() - converted.data()),
+                          declared.size(), utf8Name);
+    }
+    return converted;
+}
+
+} // namespace platform
