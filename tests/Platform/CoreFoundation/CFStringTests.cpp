@@ -1,22 +1,12 @@
 #include "CoreFoundation/CFString.h"
 #include "CoreFoundation/CFURL.h"
+#include "Released.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace platform;
-
-namespace {
-
-// Releases a counted object at the end of a test.
-struct Released {
-    explicit Released(CFTypeRef object) : object(object) {}
-    ~Released() { CFRelease(object); }
-    CFTypeRef object;
-};
-
-} // namespace
 
 TEST(CFStringGetCString, WritesTheTextWhenItAndItsNulFit) {
     const struct {

@@ -1,0 +1,188 @@
+// Loading a plug-in bundle's executable and finding its functions, with the
+// built mathplugin module copied into bundles of every shape.
+#include "CoreFoundation/CoreFoundation.h"
+
+#include "PlistSamples.h"
+#include "Released.h"
+#include "ScratchFolder.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using OnePlusFunction = std::int32_t(std::int32_t);
+
+std::string executableEntry(const std::string& name) {
+    return XmlStringEntry("CFBundleExecutable", name);
+}
+
+void copyModule(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file(MATHPLUGIN_MODULE, path);
+}
+
+void writeInfo(const fs::path& contents, const std::string& entries) {
+    WriteFile(contents / "Info.plist", XmlPlist(entries));
+}
+
+class PlugInBundle : public ::testing::Test {
+protected:
+    /// Plug.bundle with an empty Contents folder; answers Contents.
+    fs::path makeContents() const {
+        fs::remove_all(bundle());
+        fs::create_directories(bundle() / "Contents");
+        return bundle() / "Contents";
+    }
+    fs::path bundle() const { return scratch.path() / "Plug.bundle"; }
+    /// A new bundle object for Plug.bundle; the caller releases it.
+    CFBundleRef open() const {
+        const std::string path = bundle().string();
+        const Released url(CFURLCreateFromFileSystemRepresentation(
+            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
+            static_cast<CFIndex>(path.size()), true));
+        return CFBundleCreate(kCFAllocatorDefault, static_cast<CFURLRef>(url.object));
+    }
+
+    ScratchFolder scratch;
+};
+
+struct ShapeCase {
+    const char* what;
+    std::function<void(const fs::path& contents)> arrange;
+};
+
+// Whether a module of this path is loaded in the process at all.
+bool isLoaded(const fs::path& module) {
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+} // namespace
+
+TEST_F(PlugInBundle, LoadsTheExecutableItsInfoPlistOrItsNameGives) {
+    const ShapeCase cases[] = {
+        {"CFBundleExecutable in MacOS",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             copyModule(contents / "MacOS" / "Module");
+         }},
+        {"CFBundleExecutable in Linux",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             copyModule(contents / "Linux" / "Module");
+         }},
+        {"no Info.plist: the bundle's name",
+         [](const fs::path& contents) { copyModule(contents / "MacOS" / "Plug"); }},
+        {"no CFBundleExecutable: the bundle's name",
+         [](const fs::path& contents) {
+             writeInfo(contents, XmlStringEntry("CFBundleIdentifier", "org.example.plug"));
+             copyModule(contents / "MacOS" / "Plug");
+         }},
+        {"Info.plist that is a FIFO: the bundle's name",
+         [](const fs::path& contents) {
+             ASSERT_EQ(mkfifo((contents / "Info.plist").c_str(), 0600), 0);
+             copyModule(contents / "MacOS" / "Plug");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange(makeContents());
+        CFBundleRef plugIn = open();
+        const Released owner(plugIn);
+        ASSERT_NE(plugIn, nullptr);
+
+        EXPECT_TRUE(CFBundleLoadExecutable(plugIn));
+        auto* onePlus = reinterpret_cast<OnePlusFunction*>(
+            CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")));
+        ASSERT_NE(onePlus, nullptr);
+        EXPECT_EQ(onePlus(41), 42);
+        EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("TwoPlus")), nullptr);
+    }
+}
+
+TEST_F(PlugInBundle, WithoutALoadableExecutableGivesNullAndFalse) {
+    const ShapeCase cases[] = {
+        {"executable missing",
+         [](const fs::path& contents) { writeInfo(contents, executableEntry("Module")); }},
+        {"executable named as a path",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("../Module"));
+             copyModule(contents / "Module");
+         }},
+        {"executable that is no module",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             fs::create_directories(contents / "MacOS");
+             WriteFile(contents / "MacOS" / "Module", "not a module\n");
+         }},
+        {"executable that is a FIFO",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             fs::create_directories(contents / "MacOS");
+             ASSERT_EQ(mkfifo((contents / "MacOS" / "Module").c_str(), 0700), 0);
+         }},
+        {"executable that is a folder",
+         [](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             fs::create_directories(contents / "MacOS" / "Module");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange(makeContents());
+        CFBundleRef plugIn = open();
+        const Released owner(plugIn);
+        ASSERT_NE(plugIn, nullptr);
+
+        EXPECT_FALSE(CFBundleLoadExecutable(plugIn));
+        EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")), nullptr);
+        CFBundleUnloadExecutable(plugIn);
+    }
+}
+
+TEST_F(PlugInBundle, AnswersNullForWhatIsNoBundleOrNoName) {
+    copyModule(makeContents() / "MacOS" / "Plug");
+    CFBundleRef plugIn = open();
+    const Released owner(plugIn);
+    ASSERT_NE(plugIn, nullptr);
+
+    EXPECT_FALSE(CFBundleLoadExecutable(nullptr));
+    EXPECT_EQ(CFBundleGetFunctionPointerForName(nullptr, CFSTR("OnePlus")), nullptr);
+    EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, nullptr), nullptr);
+    EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("")), nullptr);
+    // A string passed where a bundle belongs is told apart by its type.
+    EXPECT_FALSE(CFBundleLoadExecutable(
+        reinterpret_cast<CFBundleRef>(const_cast<__CFString*>(CFSTR("OnePlus")))));
+    CFBundleUnloadExecutable(nullptr);
+}
+
+TEST_F(PlugInBundle, UnloadingOrReleasingTakesTheModuleOut) {
+    const fs::path module = makeContents() / "MacOS" / "Plug";
+    copyModule(module);
+    CFBundleRef plugIn = open();
+    ASSERT_NE(plugIn, nullptr);
+
+    ASSERT_TRUE(CFBundleLoadExecutable(plugIn));
+    EXPECT_TRUE(isLoaded(module));
+    CFBundleUnloadExecutable(plugIn);
+    EXPECT_FALSE(isLoaded(module));
+    // A pointer asked for loads it again.
+    EXPECT_NE(CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")), nullptr);
+    EXPECT_TRUE(isLoaded(module));
+    CFRelease(plugIn);
+    EXPECT_FALSE(isLoaded(module));
+}
