@@ -2,7 +2,7 @@
 // passes over the same values: the plain loop that adds each value to a double,
 // and a read pass that only ORs the memory together 64 bits at a time, which
 // is as fast as anything that reads every byte can be.
-#include "aPluginModule.h"
+#include "aPlugInBundle.h"
 #include "mathplugin.h"
 
 #include <benchmark/benchmark.h>
@@ -32,9 +32,9 @@ const std::vector<int16_t>& Values() {
 }
 
 decltype(SumShortArray)* LoadedSumShortArray() {
-    static const aPluginModule module(MATHPLUGIN_BUNDLE);
+    static const aPlugInBundle plugIn(MATHPLUGIN_BUNDLE);
     static decltype(SumShortArray)* const function =
-        module.lookUp<decltype(SumShortArray)>("SumShortArray");
+        plugIn.lookUp<decltype(SumShortArray)>("SumShortArray");
     return function;
 }
 

@@ -1,6 +1,7 @@
-// plugin-host <module or bundle> <function> <values...>: loads a plug-in, calls
-// one of the two mathplugin functions with the values and prints the result.
-#include "aPluginModule.h"
+// plugin-host <bundle> <function> <values...>: loads a plug-in bundle through
+// the platform's bundle services, as a Mac host does, calls one of the two
+// mathplugin functions with the values and prints the result.
+#include "aPlugInBundle.h"
 #include "mathplugin.h"
 
 #include <charconv>
@@ -30,35 +31,35 @@ T ParseInteger(const std::string& text) {
 }
 
 template <typename Function>
-Function* LookUp(const aPluginModule& module, const char* name) {
-    Function* function = module.lookUp<Function>(name);
+Function* LookUp(const aPlugInBundle& plugIn, const char* name) {
+    Function* function = plugIn.lookUp<Function>(name);
     if (function == nullptr) {
         throw std::runtime_error(std::string("the plug-in does not export ") + name);
     }
     return function;
 }
 
-void CallOnePlus(const aPluginModule& module, const std::vector<std::string>& values) {
+void CallOnePlus(const aPlugInBundle& plugIn, const std::vector<std::string>& values) {
     if (values.size() != 1) {
         throw std::runtime_error("OnePlus takes exactly one value");
     }
     const int32_t value = ParseInteger<int32_t>(values[0]);
-    std::printf("%d\n", static_cast<int>(LookUp<decltype(OnePlus)>(module, "OnePlus")(value)));
+    std::printf("%d\n", static_cast<int>(LookUp<decltype(OnePlus)>(plugIn, "OnePlus")(value)));
 }
 
-void CallSumShortArray(const aPluginModule& module, const std::vector<std::string>& texts) {
+void CallSumShortArray(const aPlugInBundle& plugIn, const std::vector<std::string>& texts) {
     std::vector<int16_t> values;
     for (const std::string& text : texts) {
         values.push_back(ParseInteger<int16_t>(text));
     }
-    const double sum = LookUp<decltype(SumShortArray)>(module, "SumShortArray")(
+    const double sum = LookUp<decltype(SumShortArray)>(plugIn, "SumShortArray")(
         values.data(), static_cast<int32_t>(values.size()));
     // %.17g prints a whole number without a fraction and, below 2^53, digit
     // for digit; every sum of 16-bit values is such a number.
     std::printf("%.17g\n", sum);
 }
 
-using Call = void (*)(const aPluginModule&, const std::vector<std::string>&);
+using Call = void (*)(const aPlugInBundle&, const std::vector<std::string>&);
 
 struct Command {
     std::string_view name;
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
     }
     try {
         const Call call = FindCommand(argv[2]);
-        const aPluginModule module(argv[1]);
-        call(module, std::vector<std::string>(argv + 3, argv + argc));
+        const aPlugInBundle plugIn(argv[1]);
+        call(plugIn, std::vector<std::string>(argv + 3, argv + argc));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plugin-host: %s\n", error.what());
         return 1;

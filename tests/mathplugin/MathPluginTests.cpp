@@ -1,6 +1,6 @@
-// The two exports as a host reaches them: the built bundle loaded with dlopen,
-// the functions found with dlsym.
-#include "aPluginModule.h"
+// The two exports as a host reaches them: the built bundle opened and its
+// functions found through the platform's bundle services.
+#include "aPlugInBundle.h"
 #include "mathplugin.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,13 @@ namespace {
 class MathPluginExports : public ::testing::Test {
 protected:
     void SetUp() override {
-        onePlus = module.lookUp<decltype(OnePlus)>("OnePlus");
-        sumShortArray = module.lookUp<decltype(SumShortArray)>("SumShortArray");
+        onePlus = plugIn.lookUp<decltype(OnePlus)>("OnePlus");
+        sumShortArray = plugIn.lookUp<decltype(SumShortArray)>("SumShortArray");
         ASSERT_NE(onePlus, nullptr);
         ASSERT_NE(sumShortArray, nullptr);
     }
 
-    aPluginModule module{MATHPLUGIN_BUNDLE};
+    aPlugInBundle plugIn{MATHPLUGIN_BUNDLE};
     decltype(OnePlus)* onePlus = nullptr;
     decltype(SumShortArray)* sumShortArray = nullptr;
 };

@@ -34,10 +34,26 @@ refuses() {
     fi
 }
 
-# A copy under another name finds its executable by that name.
-cp -R "$bundle" "$scratch/Renamed.bundle"
-mv "$scratch/Renamed.bundle/Contents/MacOS/mathplugin" "$scratch/Renamed.bundle/Contents/MacOS/Renamed"
+# copy <name>: a copy of the bundle as <name>.bundle, its executable named <name>.
+copy() {
+    cp -R "$bundle" "$scratch/$1.bundle"
+    mv "$scratch/$1.bundle/Contents/MacOS/mathplugin" "$scratch/$1.bundle/Contents/MacOS/$1"
+}
+# The executable is the one Info.plist names, else the one named after the bundle.
+copy Named
+sed 's|<string>mathplugin</string>|<string>Named</string>|' "$bundle/Contents/Info.plist" \
+    >"$scratch/Named.bundle/Contents/Info.plist"
+copy Renamed
+rm "$scratch/Renamed.bundle/Contents/Info.plist"
 cp -R "$bundle" "$scratch/Unrenamed.bundle"
+rm "$scratch/Unrenamed.bundle/Contents/Info.plist"
+cp -R "$bundle" "$scratch/Linux.bundle"
+mv "$scratch/Linux.bundle/Contents/MacOS" "$scratch/Linux.bundle/Contents/Linux"
+# Bundles with no executable, and with one that exports nothing.
+cp -R "$bundle" "$scratch/Hollow.bundle"
+rm "$scratch/Hollow.bundle/Contents/MacOS/mathplugin"
+cp -R "$bundle" "$scratch/Bare.bundle"
+cp "$bare" "$scratch/Bare.bundle/Contents/MacOS/mathplugin"
 echo "not a module" >"$scratch/text"
 
 prints 42 "$bundle" OnePlus 41
@@ -46,7 +62,10 @@ prints -2147483648 "$bundle" OnePlus 2147483647
 prints -2147483647 "$bundle" OnePlus -2147483648
 prints 1 "$bundle/" OnePlus 0
 prints 1 "$bundle/Contents/MacOS/mathplugin" OnePlus 0
+prints 1 "$scratch/Named.bundle" OnePlus 0
 prints 1 "$scratch/Renamed.bundle" OnePlus 0
+prints 1 "$scratch/Linux.bundle" OnePlus 0
+prints 1 "$scratch/Linux.bundle/Contents/Linux/mathplugin" OnePlus 0
 prints 6 "$bundle" SumShortArray 1 2 3
 prints -1 "$bundle" SumShortArray -32768 32767
 prints -98304 "$bundle" SumShortArray -32768 -32768 -32768
@@ -56,9 +75,11 @@ refuses
 refuses "$bundle"
 refuses "$scratch/missing.bundle" OnePlus 1
 refuses "$scratch/Unrenamed.bundle" OnePlus 1
+refuses "$scratch/Hollow.bundle" OnePlus 1
 refuses "$scratch/text" OnePlus 1
 refuses "$bare" OnePlus 1
-refuses "$bare" SumShortArray 1
+refuses "$scratch/Bare.bundle" OnePlus 1
+refuses "$scratch/Bare.bundle" SumShortArray 1
 refuses "$bundle" TwoPlus 1
 refuses "$bundle" oneplus 1
 refuses "$bundle" OnePlus

@@ -1,0 +1,58 @@
+#include "aPlugInBundle.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isExecutableFolder(const fs::path& folder) {
+    const auto& names = BundleLayout::executableFolders;
+    return std::ranges::find(names, folder.filename().string()) != std::end(names) &&
+           folder.parent_path().filename() == BundleLayout::contents;
+}
+
+} // namespace
+
+aPlugInBundle::aPlugInBundle(const std::string& path) {
+    const std::string folder = GetBundlePath(path);
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(folder.data()),
+        static_cast<CFIndex>(folder.size()), true);
+    bundle = CFBundleCreate(kCFAllocatorDefault, url);
+    if (url != nullptr) {
+        CFRelease(url);
+    }
+    if (bundle == nullptr) {
+        throw std::runtime_error("no plug-in bundle at " + path);
+    }
+    if (!CFBundleLoadExecutable(bundle)) {
+        CFRelease(bundle);
+        throw std::runtime_error("the executable of " + folder + " does not load");
+    }
+}
+
+// Releasing the bundle unloads its executable.
+aPlugInBundle::~aPlugInBundle() { CFRelease(bundle); }
+
+std::string aPlugInBundle::GetBundlePath(const std::string& path) {
+    const fs::path item = fs::absolute(path);
+    std::error_code ignored;
+    if (!fs::is_directory(item, ignored) && isExecutableFolder(item.parent_path())) {
+        return item.parent_path().parent_path().parent_path().string();
+    }
+    return path;
+}
+
+void* aPlugInBundle::lookUpSymbol(const char* name) const {
+    CFStringRef symbol =
+        CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8);
+    if (symbol == nullptr) {
+        return nullptr;
+    }
+    void* address = CFBundleGetFunctionPointerForName(bundle, symbol);
+    CFRelease(symbol);
+    return address;
+}
