@@ -2,9 +2,11 @@
 // built mathplugin module copied into bundles of every shape.
 #include "CoreFoundation/CoreFoundation.h"
 
+#include "FailingAllocator.h"
 #include "PlistSamples.h"
 #include "Released.h"
 #include "ScratchFolder.h"
+#include "StringBytes.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -185,4 +188,43 @@ TEST_F(PlugInBundle, UnloadingOrReleasingTakesTheModuleOut) {
     EXPECT_TRUE(isLoaded(module));
     CFRelease(plugIn);
     EXPECT_FALSE(isLoaded(module));
+}
+
+TEST_F(PlugInBundle, CallsAnswerWithoutThrowingWhenMemoryRunsOut) {
+    const fs::path contents = makeContents();
+    // In UTF-16, so that the conversion runs out of memory too.
+    WriteFile(contents / "Info.plist",
+              UTF16WithMark(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict>"
+                            u"<key>CFBundleIdentifier</key><string>org.example.plug</string>"
+                            u"</dict></plist>",
+                            std::endian::little));
+    copyModule(contents / "MacOS" / "Plug");
+    const std::string path = bundle().string();
+    CFStringRef onePlus = CFSTR("OnePlus");
+    // The host's calls, with the n-th allocation failing, until none fails.
+    for (unsigned long n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " failing");
+        void* function = nullptr;
+        CFStringRef identifier = nullptr;
+        bool failed = false;
+        {
+            FailingAllocation failing(n);
+            EXPECT_NO_THROW({
+                CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+                    kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
+                    static_cast<CFIndex>(path.size()), true);
+                CFBundleRef plugIn = CFBundleCreate(kCFAllocatorDefault, url);
+                identifier = CFBundleGetIdentifier(plugIn);
+                function = CFBundleGetFunctionPointerForName(plugIn, onePlus);
+                CFRelease(plugIn);
+                CFRelease(url);
+            });
+            failed = AllocationsSinceArmed() >= n;
+        }
+        if (!failed) {
+            EXPECT_NE(identifier, nullptr);
+            EXPECT_NE(function, nullptr);
+            break;
+        }
+    }
 }
