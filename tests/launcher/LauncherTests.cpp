@@ -29,6 +29,19 @@ void writeInfo(const fs::path& bundle, const std::string& launchName,
                format);
 }
 
+// A binary Info.plist naming `launchName`, spoiled as no writer would: the
+// byte `offset` bytes into `found` becomes `byte`.
+void writeSpoiledBinaryInfo(const fs::path& bundle, const std::string& launchName,
+                            const std::string& found, std::size_t offset, char byte) {
+    const fs::path info = contentsOf(bundle) / "Info.plist";
+    writeInfo(bundle, launchName, PlistFormat::binary);
+    std::string bytes = ReadFile(info);
+    const std::size_t at = bytes.find(found);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + offset] = byte;
+    WriteFile(info, bytes);
+}
+
 // A folder that would launch the probe if it were ever taken for an
 // application bundle, the probe lying in Contents/<executableFolder>.
 void makeProbeBundleIn(const fs::path& folder, const std::string& executableFolder = "MacOS") {
@@ -43,6 +56,16 @@ struct Arranged {
     fs::path opened;
     fs::path started;
 };
+
+// A bundle naming Resources/Inner.app, an application bundle whose probe lies
+// in Contents/<executableFolder>.
+Arranged launchingInnerBundle(const fs::path& folder, const std::string& executableFolder) {
+    fs::path bundle = MakeBundle(folder, bundleName);
+    writeInfo(bundle, "Inner.app");
+    const fs::path inner = resourcesOf(bundle) / "Inner.app";
+    makeProbeBundleIn(inner, executableFolder);
+    return Arranged{executableOf(bundle), inner / "Contents" / executableFolder / "probe"};
+}
 
 struct Outcome {
     ProgramRun launcher;
@@ -102,21 +125,9 @@ TEST_F(LauncherTest, StartsTheNamedItemAndEndsBeforeIt) {
              return Arranged{executableOf(bundle), resourcesOf(bundle) / cafe};
          }},
         {"application bundle folder",
-         [](const fs::path& folder) {
-             fs::path bundle = MakeBundle(folder, bundleName);
-             writeInfo(bundle, "Inner.app");
-             makeProbeBundleIn(resourcesOf(bundle) / "Inner.app");
-             return Arranged{executableOf(bundle),
-                             resourcesOf(bundle) / "Inner.app" / "Contents" / "MacOS" / "probe"};
-         }},
+         [](const fs::path& folder) { return launchingInnerBundle(folder, "MacOS"); }},
         {"application bundle folder in the Contents/Linux layout",
-         [](const fs::path& folder) {
-             fs::path bundle = MakeBundle(folder, bundleName);
-             writeInfo(bundle, "Inner.app");
-             makeProbeBundleIn(resourcesOf(bundle) / "Inner.app", "Linux");
-             return Arranged{executableOf(bundle),
-                             resourcesOf(bundle) / "Inner.app" / "Contents" / "Linux" / "probe"};
-         }},
+         [](const fs::path& folder) { return launchingInnerBundle(folder, "Linux"); }},
         {"XML Info.plist in UTF-16 with a byte-order mark",
          [](const fs::path& folder) {
              fs::path bundle = MakeBundle(folder, bundleName);
@@ -267,13 +278,7 @@ TEST_F(LauncherTest, EndsQuietlyWithoutLaunching) {
          [&](const fs::path& folder) {
              return bundleWith(folder, [](const fs::path& bundle) {
                  // Only a binary property list can carry a NUL inside a string.
-                 fs::path info = contentsOf(bundle) / "Info.plist";
-                 writeInfo(bundle, "probe#tail", PlistFormat::binary);
-                 std::string bytes = ReadFile(info);
-                 std::size_t at = bytes.find("probe#tail");
-                 ASSERT_NE(at, std::string::npos);
-                 bytes[at + 5] = '\0';
-                 WriteFile(info, bytes);
+                 writeSpoiledBinaryInfo(bundle, "probe#tail", "probe#tail", 5, '\0');
              });
          }},
         {"name holding a lone surrogate",
@@ -281,13 +286,8 @@ TEST_F(LauncherTest, EndsQuietlyWithoutLaunching) {
              return bundleWith(folder, [](const fs::path& bundle) {
                  // Written by libplist as UTF-16 for its U+0100, which then gives
                  // way to a high surrogate: "hel" U+D800 "lo".
-                 fs::path info = contentsOf(bundle) / "Info.plist";
-                 writeInfo(bundle, "hel\u0100lo", PlistFormat::binary);
-                 std::string bytes = ReadFile(info);
-                 const std::size_t at = bytes.find(std::string("\x01\x00\x00l\x00o", 6));
-                 ASSERT_NE(at, std::string::npos);
-                 bytes[at] = '\xD8';
-                 WriteFile(info, bytes);
+                 writeSpoiledBinaryInfo(bundle, "hel\u0100lo", std::string("\x01\x00\x00l\x00o", 6),
+                                        0, '\xD8');
                  CopyProbe(resourcesOf(bundle) / "hello");
              });
          }},

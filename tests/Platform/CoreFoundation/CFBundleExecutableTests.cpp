@@ -63,6 +63,7 @@ protected:
 struct ShapeCase {
     const char* what;
     std::function<void(const fs::path& contents)> arrange;
+    bool loads;
 };
 
 // Whether a module of this path is loaded in the process at all.
@@ -76,73 +77,62 @@ bool isLoaded(const fs::path& module) {
 
 } // namespace
 
-TEST_F(PlugInBundle, LoadsTheExecutableItsInfoPlistOrItsNameGives) {
+TEST_F(PlugInBundle, LoadsOnlyTheExecutableItsInfoPlistOrItsNameGives) {
     const ShapeCase cases[] = {
         {"CFBundleExecutable in MacOS",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("Module"));
              copyModule(contents / "MacOS" / "Module");
-         }},
+         },
+         true},
         {"CFBundleExecutable in Linux",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("Module"));
              copyModule(contents / "Linux" / "Module");
-         }},
+         },
+         true},
         {"no Info.plist: the bundle's name",
-         [](const fs::path& contents) { copyModule(contents / "MacOS" / "Plug"); }},
+         [](const fs::path& contents) { copyModule(contents / "MacOS" / "Plug"); }, true},
         {"no CFBundleExecutable: the bundle's name",
          [](const fs::path& contents) {
              writeInfo(contents, XmlStringEntry("CFBundleIdentifier", "org.example.plug"));
              copyModule(contents / "MacOS" / "Plug");
-         }},
+         },
+         true},
         {"Info.plist that is a FIFO: the bundle's name",
          [](const fs::path& contents) {
              ASSERT_EQ(mkfifo((contents / "Info.plist").c_str(), 0600), 0);
              copyModule(contents / "MacOS" / "Plug");
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.arrange(makeContents());
-        CFBundleRef plugIn = open();
-        const Released owner(plugIn);
-        ASSERT_NE(plugIn, nullptr);
-
-        EXPECT_TRUE(CFBundleLoadExecutable(plugIn));
-        auto* onePlus = reinterpret_cast<OnePlusFunction*>(
-            CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")));
-        ASSERT_NE(onePlus, nullptr);
-        EXPECT_EQ(onePlus(41), 42);
-        EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("TwoPlus")), nullptr);
-    }
-}
-
-TEST_F(PlugInBundle, WithoutALoadableExecutableGivesNullAndFalse) {
-    const ShapeCase cases[] = {
+         },
+         true},
         {"executable missing",
-         [](const fs::path& contents) { writeInfo(contents, executableEntry("Module")); }},
+         [](const fs::path& contents) { writeInfo(contents, executableEntry("Module")); }, false},
         {"executable named as a path",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("../Module"));
              copyModule(contents / "Module");
-         }},
+         },
+         false},
         {"executable that is no module",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("Module"));
              fs::create_directories(contents / "MacOS");
              WriteFile(contents / "MacOS" / "Module", "not a module\n");
-         }},
+         },
+         false},
         {"executable that is a FIFO",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("Module"));
              fs::create_directories(contents / "MacOS");
              ASSERT_EQ(mkfifo((contents / "MacOS" / "Module").c_str(), 0700), 0);
-         }},
+         },
+         false},
         {"executable that is a folder",
          [](const fs::path& contents) {
              writeInfo(contents, executableEntry("Module"));
              fs::create_directories(contents / "MacOS" / "Module");
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,9 +141,16 @@ TEST_F(PlugInBundle, WithoutALoadableExecutableGivesNullAndFalse) {
         const Released owner(plugIn);
         ASSERT_NE(plugIn, nullptr);
 
-        EXPECT_FALSE(CFBundleLoadExecutable(plugIn));
-        EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")), nullptr);
-        CFBundleUnloadExecutable(plugIn);
+        EXPECT_EQ(CFBundleLoadExecutable(plugIn), c.loads);
+        auto* onePlus = reinterpret_cast<OnePlusFunction*>(
+            CFBundleGetFunctionPointerForName(plugIn, CFSTR("OnePlus")));
+        EXPECT_EQ(CFBundleGetFunctionPointerForName(plugIn, CFSTR("TwoPlus")), nullptr);
+        if (c.loads) {
+            ASSERT_NE(onePlus, nullptr);
+            EXPECT_EQ(onePlus(41), 42);
+        } else {
+            EXPECT_EQ(onePlus, nullptr);
+        }
     }
 }
 
