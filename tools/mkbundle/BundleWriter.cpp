@@ -1,5 +1,7 @@
 #include "BundleWriter.h"
 
+#include "BundleLayout.h"
+#include "Command.h"
 #include "InfoPlist.h"
 
 #include <unistd.h>
@@ -8,10 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* contentsFolder = "Contents";
-constexpr const char* executableFolder = "MacOS";
-constexpr const char* resourcesFolder = "Resources";
-constexpr const char* infoPlistName = "Info.plist";
 constexpr const char* applicationPackageType = "APPL";
 
 // Removes the unfinished bundle on every way out but success.
@@ -26,29 +24,51 @@ struct PartialBundle {
     }
 };
 
-void fill(const fs::path& bundle, const BundlePlan& plan) {
-    fs::path contents = bundle / contentsFolder;
-    fs::create_directories(contents / executableFolder);
-    fs::create_directories(contents / resourcesFolder);
+// The copy only: a library's own file may well be read-only for its owner.
+void setRunPath(const fs::path& patchelf, const fs::path& file, const std::string& runPath) {
+    fs::perms permissions = fs::status(file).permissions();
+    fs::permissions(file, permissions | fs::perms::owner_write);
+    if (RunCommand(patchelf, {"--set-rpath", runPath, file.string()}).status != 0) {
+        throw BundleRefusal{"patchelf could not set the RUNPATH of '" + file.string() + "'"};
+    }
+    fs::permissions(file, permissions);
+}
 
-    fs::path executable = contents / executableFolder / plan.name;
+void fill(const fs::path& bundle, const BundlePlan& plan) {
+    fs::create_directories(bundle / BundleLayout::executables);
+    fs::create_directories(bundle / BundleLayout::resources);
+
+    fs::path executable = bundle / BundleLayout::executables / plan.name;
     fs::copy_file(plan.launcher, executable);
     fs::permissions(executable, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
 
-    WriteInfoPlist(contents / infoPlistName, {
-                                                 {"CFBundleExecutable", plan.name},
-                                                 {"CFBundleIdentifier", plan.identifier},
-                                                 {"CFBundleName", plan.name},
-                                                 {"CFBundlePackageType", applicationPackageType},
-                                                 {"ZQLaunchApp", plan.launchName},
-                                             });
+    WriteInfoPlist(bundle / BundleLayout::infoPlist,
+                   {
+                       {"CFBundleExecutable", plan.name},
+                       {"CFBundleIdentifier", plan.identifier},
+                       {"CFBundleName", plan.name},
+                       {"CFBundlePackageType", applicationPackageType},
+                       {"ZQLaunchApp", plan.launchName},
+                   });
 
     // copy keeps each file's permissions, so programs stay executable.
     for (const fs::path& resource : plan.resources) {
-        fs::copy(resource, contents / resourcesFolder / ItemName(resource),
+        fs::copy(resource, bundle / BundleLayout::resources / ItemName(resource),
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+
+    if (!plan.libraries.empty()) {
+        fs::create_directories(bundle / BundleLayout::frameworks);
+    }
+    // Under the name the loader looks for, with the content of the file it
+    // would load (links followed).
+    for (const BundledLibrary& library : plan.libraries) {
+        fs::copy_file(library.source, bundle / BundleLayout::frameworks / library.name);
+    }
+    for (const RunPathEdit& edit : plan.runPathEdits) {
+        setRunPath(plan.patchelf, bundle / edit.inBundle, edit.runPath);
     }
 }
 
