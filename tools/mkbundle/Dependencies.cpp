@@ -79,7 +79,8 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
     for (const BundledFile& file : files) {
         if (std::optional<ElfFile> elf = ReadElfFile(file.source)) {
             // The loader takes a program's $ORIGIN from where it really lies.
-            needers.push_back({file, std::move(*elf), fs::canonical(file.source).parent_path(), {}});
+            needers.push_back(
+                {file, std::move(*elf), fs::canonical(file.source).parent_path(), {}});
         }
     }
     std::map<std::string, std::size_t> libraryIndex;

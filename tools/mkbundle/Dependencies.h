@@ -46,5 +46,4 @@ struct Dependencies {
 /// Follows the dependencies of every ELF executable or shared object among
 /// `files` (the others are passed over), and of the libraries they bring,
 /// recursively.
-Dependencies GatherDependencies(const std::vector<BundledFile>& files,
-                                const LibraryChoice& choice);
+Dependencies GatherDependencies(const std::vector<BundledFile>& files, const LibraryChoice& choice);

@@ -9,9 +9,9 @@
 #include <vector>
 
 struct ElfFile {
-    unsigned char elfClass = 0; // ELFCLASS32 or ELFCLASS64
-    std::uint16_t machine = 0;  // EM_X86_64, EM_AARCH64, ...
-    bool sharedObject = false;  // ET_DYN: a library, or a position-independent program
+    unsigned char elfClass = 0;      // ELFCLASS32 or ELFCLASS64
+    std::uint16_t machine = 0;       // EM_X86_64, EM_AARCH64, ...
+    bool sharedObject = false;       // ET_DYN: a library, or a position-independent program
     std::vector<std::string> needed; // DT_NEEDED, in the loader's order
     std::string runPath;             // DT_RUNPATH as written, folders separated by ':'
     std::string rPath;               // DT_RPATH as written

@@ -27,8 +27,8 @@ void listLibraries(const BundlePlan& plan) {
         for (const std::filesystem::path& needer : library.neededBy) {
             neededBy += (neededBy.empty() ? "" : ", ") + needer.string();
         }
-        std::printf("%s from %s, needed by %s\n", library.name.c_str(),
-                    library.source.c_str(), neededBy.c_str());
+        std::printf("%s from %s, needed by %s\n", library.name.c_str(), library.source.c_str(),
+                    neededBy.c_str());
     }
 }
 
