@@ -86,6 +86,7 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
     std::map<std::string, std::size_t> libraryIndex;
     // Breadth first, as the loader loads; new libraries join the end.
     for (std::size_t i = 0; i < needers.size(); ++i) {
+        // Copies, since needers grows below.
         const ElfFile elf = needers[i].elf;
         const fs::path source = needers[i].file.source;
         const std::vector<fs::path> rPath = folders(elf.rPath, needers[i].origin);
