@@ -100,6 +100,11 @@ TEST_F(BundledLibrariesTest, CopiedElsewhereTheProgramRunsOnTheBundlesLibraries)
              ProgramRun made = mkbundle(
                  {"--bundle-libraries", "-o", "Private.app", (tree() / privateProgram.filename())});
              EXPECT_EQ(made.status, 0) << made.errors;
+             // Only the copies get their new RUNPATH.
+             for (const fs::path& original : {privateProgram, firstLibrary}) {
+                 EXPECT_EQ(ReadFile(tree() / original.filename()), ReadFile(original))
+                     << original.filename() << " changed outside the bundle";
+             }
              fs::remove_all(tree());
              return work() / "Private.app";
          }},
