@@ -1,9 +1,10 @@
 #include "XmlPlistEncoding.h"
 
-#include "Text/Iconv.h"
+#include "Support/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace platform {
 
@@ -97,9 +98,11 @@ std::string_view XmlPlistInUTF8(std::string_view xml, std::string& converted) {
         }
         encoding = declared;
     }
-    if (!Iconv::ToUTF8(xml, encoding.c_str(), converted)) {
+    auto utf8 = TextEncoding::ToUTF8(xml, encoding.c_str());
+    if (!utf8) {
         return {};
     }
+    converted = std::move(*utf8);
     // The text no longer is what the declaration says: a parser that took the
     // declaration at its word would convert it twice.
     const auto declared = declaredEncoding(converted);

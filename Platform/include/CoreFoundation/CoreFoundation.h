@@ -13,6 +13,7 @@ using CFTypeRef = const void*;
 using CFStringRef = const struct __CFString*;
 using CFURLRef = const struct __CFURL*;
 using CFBundleRef = struct __CFBundle*;
+using CFArrayRef = const struct __CFArray*;
 using CFIndex = long;
 using CFTypeID = unsigned long;
 using CFStringEncoding = UInt32;
@@ -60,6 +61,11 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
+// Arrays.
+CFIndex CFArrayGetCount(CFArrayRef array);
+/// The value at `index` (0 to count - 1); the array keeps it.
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+
 // Bundles.
 /// The bundle at the folder `bundleURL` names, with its Info.plist read when
 /// first asked for; null when there is no such folder. The caller releases it.
@@ -82,6 +88,19 @@ CFBundleRef CFBundleGetMainBundle();
 /// The Info.plist value of `key`, or null when the key is absent or the bundle
 /// has no readable Info.plist. Not released by the caller.
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
+
+// Localizations: `Resources/<name>.lproj` folders. Info.plist values are
+// answered in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) where
+// `<name>.lproj/InfoPlist.strings` has them, else as the Info.plist has them.
+/// The names of the bundle's localizations, as strings, sorted. The caller
+/// releases the array.
+CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
+/// The value of `key` in `<localizationName>.lproj/<tableName>.strings` (table
+/// "Localizable" when `tableName` is null); when it has none, `value` if that is
+/// not null, else `key`. The caller releases the string.
+CFStringRef CFBundleCopyLocalizedStringForLocalization(CFBundleRef bundle, CFStringRef key,
+                                                       CFStringRef value, CFStringRef tableName,
+                                                       CFStringRef localizationName);
 
 // The bundle's standard folders, returned whether or not they exist.
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
