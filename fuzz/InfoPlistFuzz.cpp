@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+using namespace platform;
+
 namespace {
 
 // The launcher's buffer.
