@@ -1,17 +1,21 @@
 # appinterface_add_bundle(TARGET <executable target> [NAME <name>]
 #                         [IDENTIFIER <id>] [OUTPUT_DIRECTORY <folder>]
-#                         [RESOURCES <files or folders>...])
+#                         [BUNDLE_LIBRARIES] [RESOURCES <files or folders>...])
 #
 # Wraps the program that <executable target> builds in <folder>/<name>.app
 # (<name> defaults to the target's name, <folder> to the current binary folder):
 # the launcher as Contents/MacOS/<name>, an Info.plist that names the program,
-# and the program and the resources in Contents/Resources. Opening the bundle
-# starts the program. The bundle is remade whenever the program, a resource,
-# the launcher or the bundle tool changes; the custom target <target>_bundle
-# builds it and is part of the default build.
+# the program and the resources in Contents/Resources, and the launcher's own
+# shared libraries in Contents/Frameworks. Opening the bundle starts the
+# program. With BUNDLE_LIBRARIES, the shared libraries that the program and the
+# resources need beyond the base system are copied into Contents/Frameworks too
+# (mkbundle --bundle-libraries), so that the bundle runs on other machines.
+# The bundle is remade whenever the program, a resource, the launcher or the
+# bundle tool changes; the custom target <target>_bundle builds it and is part
+# of the default build.
 function(appinterface_add_bundle)
-    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "" "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY"
-                          "RESOURCES")
+    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "BUNDLE_LIBRARIES"
+                          "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY" "RESOURCES")
     if(NOT BUNDLE_TARGET)
         message(FATAL_ERROR "appinterface_add_bundle: TARGET is required")
     endif()
@@ -28,6 +32,10 @@ function(appinterface_add_bundle)
     if(BUNDLE_IDENTIFIER)
         set(identifier --identifier ${BUNDLE_IDENTIFIER})
     endif()
+    set(libraries)
+    if(BUNDLE_BUNDLE_LIBRARIES)
+        set(libraries --bundle-libraries)
+    endif()
     set(resources)
     foreach(resource IN LISTS BUNDLE_RESOURCES)
         cmake_path(ABSOLUTE_PATH resource BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -39,7 +47,7 @@ function(appinterface_add_bundle)
     add_custom_command(
         OUTPUT ${bundle}/Contents/Info.plist
         COMMAND $<TARGET_FILE:AppInterface::mkbundle> --force
-                --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier}
+                --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier} ${libraries}
                 -o ${bundle} $<TARGET_FILE:${BUNDLE_TARGET}> ${resources}
         DEPENDS ${BUNDLE_TARGET} $<TARGET_FILE:AppInterface::mkbundle>
                 $<TARGET_FILE:AppInterface::launcher> ${resources}

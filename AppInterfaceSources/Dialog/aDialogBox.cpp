@@ -75,6 +75,18 @@ aDialogBox::aDialogBox(DialogType type, aString message, aString detail)
     this->type = type;
 }
 
+// Counted only once every member is copied: a copy that runs out of memory
+// part way was never an object.
+aDialogBox::aDialogBox(const aDialogBox& other)
+    : aObject(other), type(other.type), message(other.message), detail(other.detail),
+      firstButtonText(other.firstButtonText), secondButtonText(other.secondButtonText),
+      thirdButtonText(other.thirdButtonText), firstButtonState(other.firstButtonState),
+      secondButtonState(other.secondButtonState), thirdButtonState(other.thirdButtonState),
+      helpButtonState(other.helpButtonState), defaultButton(other.defaultButton),
+      cancelButton(other.cancelButton), movable(other.movable) {
+    ++objectCount;
+}
+
 aDialogBox::~aDialogBox() { --objectCount; }
 
 // Configuration.

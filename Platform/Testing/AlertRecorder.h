@@ -38,6 +38,7 @@ struct RecordedAlert {
     SInt16 defaultButton;
     SInt16 cancelButton;
     UInt16 position;
+    bool operator==(const RecordedAlert&) const = default;
 };
 
 /// While it lives, every alert goes to it instead of the screen; the presenter

@@ -212,6 +212,43 @@ aDialogBox BoxWithFivePStrings() {
     return box;
 }
 
+TEST_F(aDialogBoxShow, CopyIsAnIndependentObjectThatShowsTheSameAlert) {
+    aDialogBox box(aDialogBox::typeCaution, aString("Disk full"), aString("Free some space."));
+    box.addSecondButton(aString("Stop"));
+    box.setCancelButton(aDialogBox::buttonSecond);
+    box.addHelpButton();
+    const long long boxes = aDialogBox::objectCount;
+
+    aDialogBox copy(box);
+    EXPECT_EQ(aDialogBox::objectCount, boxes + 1);
+    EXPECT_NE(copy.id, box.id);
+    box.show();
+    copy.show();
+    ASSERT_EQ(recorder.alerts().size(), 2u);
+    EXPECT_EQ(recorder.alerts()[1], recorder.alerts()[0]);
+
+    copy.setMessage(aString("Changed"));
+    copy.removeSecondButton();
+    box.show();
+    EXPECT_EQ(recorder.alerts()[2], recorder.alerts()[0]);
+}
+
+TEST_F(aDialogBoxShow, CopyThatRunsOutOfMemoryIsNeverCounted) {
+    const aDialogBox box(aString("Message"), aString("Detail"));
+    const long long boxes = aDialogBox::objectCount;
+    for (unsigned long n = 1; n < 20; ++n) {
+        FailingAllocation failing(n);
+        try {
+            const aDialogBox copy(box);
+            EXPECT_EQ(aDialogBox::objectCount, boxes + 1);
+            break;
+        } catch (const std::bad_alloc&) {
+            EXPECT_EQ(aDialogBox::objectCount, boxes) << n;
+        }
+    }
+    EXPECT_EQ(aDialogBox::objectCount, boxes);
+}
+
 TEST_F(aDialogBoxShow, PlatformFailureThrowsOSErrorAndReleasesThePStrings) {
     recorder.answer(kAlertStdAlertOKButton, errAENoUserInteraction);
     aDialogBox box = BoxWithFivePStrings();

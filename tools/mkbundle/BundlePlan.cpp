@@ -1,5 +1,6 @@
 #include "BundlePlan.h"
 
+#include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Files/Files.h"
 
@@ -88,6 +89,51 @@ void checkLaunchedItem(const fs::path& item) {
     }
 }
 
+// The files whose libraries travel: the launcher always; with
+// --bundle-libraries every file among the resources too. Links are copied as
+// links, so they are not followed.
+std::vector<BundledFile> filesToFollow(const BundlePlan& plan, bool bundleLibraries) {
+    std::vector<BundledFile> files{{plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}};
+    for (const fs::path& resource : bundleLibraries ? plan.resources : std::vector<fs::path>{}) {
+        fs::path inBundle = fs::path(BundleLayout::resources) / ItemName(resource);
+        std::error_code error;
+        fs::file_status status = fs::symlink_status(resource, error);
+        if (fs::is_regular_file(status)) {
+            files.push_back({resource, inBundle});
+        } else if (fs::is_directory(status)) {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(resource)) {
+                if (fs::is_regular_file(entry.symlink_status())) {
+                    files.push_back(
+                        {entry.path(), inBundle / entry.path().lexically_relative(resource)});
+                }
+            }
+        }
+    }
+    return files;
+}
+
+void planLibraries(BundlePlan& plan, const BundleOptions& options) {
+    Dependencies dependencies =
+        GatherDependencies(filesToFollow(plan, options.bundleLibraries), options.libraryChoice);
+    if (!dependencies.missing.empty() && !options.allowMissing) {
+        const MissingLibrary& missing = dependencies.missing.front();
+        refuse(missing.name + ", needed by " + inQuotes(missing.neededBy.string()) +
+               ", is not found (--allow-missing leaves it to the system)");
+    }
+    plan.libraries = std::move(dependencies.libraries);
+    plan.missing = std::move(dependencies.missing);
+    plan.runPathEdits = std::move(dependencies.runPathEdits);
+    if (options.listLibraries || plan.runPathEdits.empty()) {
+        return;
+    }
+    std::optional<fs::path> patchelf = FindOnPath("patchelf");
+    if (!patchelf) {
+        refuse("patchelf, which sets the RUNPATH of the copies, is not on PATH "
+               "(Debian package patchelf)");
+    }
+    plan.patchelf = *patchelf;
+}
+
 } // namespace
 
 BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
@@ -130,11 +176,12 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     plan.launcher = findLauncher(options.launcher, toolPath);
 
     std::error_code error;
-    if (fs::exists(fs::symlink_status(plan.output, error))) {
+    if (!options.listLibraries && fs::exists(fs::symlink_status(plan.output, error))) {
         if (!options.force) {
             refuse(inQuotes(plan.output.string()) + " exists (use --force to replace it)");
         }
         plan.replaceOutput = true;
     }
+    planLibraries(plan, options);
     return plan;
 }

@@ -1,6 +1,7 @@
 // What mkbundle will write, checked before anything is written.
 #pragma once
 
+#include "Dependencies.h"
 #include "Options.h"
 
 #include <filesystem>
@@ -15,6 +16,10 @@ struct BundlePlan {
     std::filesystem::path launcher;
     std::vector<std::filesystem::path> resources;
     bool replaceOutput = false;
+    std::vector<BundledLibrary> libraries; // copied into Contents/Frameworks
+    std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)
+    std::vector<RunPathEdit> runPathEdits;
+    std::filesystem::path patchelf; // when there are RUNPATHs to write
 };
 
 /// Why a bundle is not written: one line for the user.
@@ -23,8 +28,10 @@ struct BundleRefusal {
 };
 
 /// Checks the options against the file system and fills in the defaults.
-/// Throws BundleRefusal for a missing program or launcher, a name the bundle
-/// cannot carry, or an output that exists (unless forced).
+/// Finds the libraries the bundle carries. Throws BundleRefusal for a missing
+/// program, launcher or library (unless allowed), a name the bundle cannot
+/// carry, an output that exists (unless forced or only listing), or RUNPATHs
+/// to write without patchelf.
 BundlePlan PlanBundle(const BundleOptions& options, const std::filesystem::path& toolPath);
 
 /// The file name an item gets in the bundle.

@@ -1,8 +1,8 @@
 #include "BundleWriter.h"
 
-#include "InfoPlist.h"
-
 #include "CoreFoundation/CoreFoundation.h"
+#include "Command.h"
+#include "InfoPlist.h"
 
 #include <unistd.h>
 
@@ -24,13 +24,21 @@ struct PartialBundle {
     }
 };
 
-void fill(const fs::path& bundle, const BundlePlan& plan) {
-    const fs::path executableFolder = bundle / BundleLayout::executableFolder;
-    const fs::path resources = bundle / BundleLayout::resources;
-    fs::create_directories(executableFolder);
-    fs::create_directories(resources);
+// The copy only: a library's own file may well be read-only for its owner.
+void setRunPath(const fs::path& patchelf, const fs::path& file, const std::string& runPath) {
+    fs::perms permissions = fs::status(file).permissions();
+    fs::permissions(file, permissions | fs::perms::owner_write);
+    if (RunCommand(patchelf, {"--set-rpath", runPath, file.string()}).status != 0) {
+        throw BundleRefusal{"patchelf could not set the RUNPATH of '" + file.string() + "'"};
+    }
+    fs::permissions(file, permissions);
+}
 
-    fs::path executable = executableFolder / plan.name;
+void fill(const fs::path& bundle, const BundlePlan& plan) {
+    fs::create_directories(bundle / BundleLayout::executableFolder);
+    fs::create_directories(bundle / BundleLayout::resources);
+
+    fs::path executable = bundle / BundleLayout::executableFolder / plan.name;
     fs::copy_file(plan.launcher, executable);
     fs::permissions(executable, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
@@ -47,8 +55,20 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
 
     // copy keeps each file's permissions, so programs stay executable.
     for (const fs::path& resource : plan.resources) {
-        fs::copy(resource, resources / ItemName(resource),
+        fs::copy(resource, bundle / BundleLayout::resources / ItemName(resource),
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+
+    if (!plan.libraries.empty()) {
+        fs::create_directories(bundle / BundleLayout::privateFrameworks);
+    }
+    // Under the name the loader looks for, with the content of the file it
+    // would load (links followed).
+    for (const BundledLibrary& library : plan.libraries) {
+        fs::copy_file(library.source, bundle / BundleLayout::privateFrameworks / library.name);
+    }
+    for (const RunPathEdit& edit : plan.runPathEdits) {
+        setRunPath(plan.patchelf, bundle / edit.inBundle, edit.runPath);
     }
 }
 

@@ -2,10 +2,20 @@
 
 const char* const usageText =
     "usage: mkbundle [--launch NAME] [--identifier ID] [--launcher PATH] [--force]\n"
-    "                -o NAME.app PROGRAM [RESOURCE...]\n"
+    "                [--bundle-libraries] [--include-library NAME] [--exclude-library NAME]\n"
+    "                [--allow-missing] [--list-libraries] -o NAME.app PROGRAM [RESOURCE...]\n"
     "Writes NAME.app: the launcher as Contents/MacOS/NAME, an Info.plist, and PROGRAM\n"
     "and the other resources in Contents/Resources. Opening the bundle starts the\n"
-    "resource named by --launch (default: PROGRAM's file name).\n";
+    "resource named by --launch (default: PROGRAM's file name).\n"
+    "The shared libraries the launcher needs beyond the base system are copied into\n"
+    "Contents/Frameworks; with --bundle-libraries, those of PROGRAM and of every other\n"
+    "ELF file among the resources too, and each copy that needs them gets a RUNPATH\n"
+    "leading there (patchelf writes it).\n"
+    "  --include-library NAME  copy the library NAME (libfoo.so.1 or libfoo) although\n"
+    "                          it is part of the base system\n"
+    "  --exclude-library NAME  leave the library NAME to the system\n"
+    "  --allow-missing         leave a library that is not found to the system\n"
+    "  --list-libraries        print what would be copied and why; write nothing\n";
 
 BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     BundleOptions options;
@@ -29,6 +39,16 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.launcher = value();
         } else if (argument == "--force") {
             options.force = true;
+        } else if (argument == "--bundle-libraries") {
+            options.bundleLibraries = true;
+        } else if (argument == "--include-library") {
+            options.libraryChoice.include.push_back(value());
+        } else if (argument == "--exclude-library") {
+            options.libraryChoice.exclude.push_back(value());
+        } else if (argument == "--allow-missing") {
+            options.allowMissing = true;
+        } else if (argument == "--list-libraries") {
+            options.listLibraries = true;
         } else if (argument == "--") {
             options.resources.insert(options.resources.end(), arguments.begin() + i + 1,
                                      arguments.end());

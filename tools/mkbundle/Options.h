@@ -1,6 +1,8 @@
 // The command line of mkbundle.
 #pragma once
 
+#include "Dependencies.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@ struct BundleOptions {
     std::string identifier;                       // empty: made from the name
     std::filesystem::path launcher;               // empty: found beside mkbundle
     bool force = false;
+    bool bundleLibraries = false; // copy the resources' own libraries into the bundle
+    LibraryChoice libraryChoice;
+    bool allowMissing = false;  // a library not found is left to the system
+    bool listLibraries = false; // tell what would be copied, write nothing
     bool help = false;
 };
 

@@ -19,6 +19,19 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
+// One line a library: its name in Contents/Frameworks, the file copied, and
+// the files that need it.
+void listLibraries(const BundlePlan& plan) {
+    for (const BundledLibrary& library : plan.libraries) {
+        std::string neededBy;
+        for (const std::filesystem::path& needer : library.neededBy) {
+            neededBy += (neededBy.empty() ? "" : ", ") + needer.string();
+        }
+        std::printf("%s from %s, needed by %s\n", library.name.c_str(), library.source.c_str(),
+                    neededBy.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,7 +43,16 @@ int main(int argc, char** argv) {
         }
         std::error_code error;
         std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        WriteBundle(PlanBundle(options, error ? std::filesystem::path(argv[0]) : self));
+        BundlePlan plan = PlanBundle(options, error ? std::filesystem::path(argv[0]) : self);
+        for (const MissingLibrary& missing : plan.missing) {
+            std::fprintf(stderr, "mkbundle: %s, needed by '%s', is not found: left to the system\n",
+                         missing.name.c_str(), missing.neededBy.c_str());
+        }
+        if (options.listLibraries) {
+            listLibraries(plan);
+        } else {
+            WriteBundle(plan);
+        }
         return 0;
     } catch (const UsageError& usage) {
         return fail(usageStatus, usage.message + " (mkbundle --help tells more)");

@@ -1,0 +1,3 @@
+#include "PrivateLibraries.h"
+
+int FirstValue(void) { return 1 + SecondValue(); }

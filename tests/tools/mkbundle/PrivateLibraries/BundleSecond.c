@@ -1,0 +1,3 @@
+#include "PrivateLibraries.h"
+
+int SecondValue(void) { return 2; }

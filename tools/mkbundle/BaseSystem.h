@@ -1,0 +1,13 @@
+// The libraries a bundle leaves to the machine it is opened on.
+#pragma once
+
+#include <string>
+
+/// Whether the library file `name` (as a program names it: "libc.so.6") is
+/// part of the base system that every machine has, or must take from the
+/// machine itself.
+bool IsBaseSystemLibrary(const std::string& name);
+
+/// Whether `given` (from the command line) names the library file `name`:
+/// either exactly ("libasound.so.2") or without its ".so" ending ("libasound").
+bool NamesLibrary(const std::string& given, const std::string& name);

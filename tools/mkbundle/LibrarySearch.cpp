@@ -1,0 +1,82 @@
+#include "LibrarySearch.h"
+
+#include "Command.h"
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where every glibc system keeps the cache tool; PATH may not hold /sbin.
+constexpr const char* cacheTool = "/sbin/ldconfig";
+
+// The loader's built-in folders: the multiarch ones of this machine's layout
+// ("x86_64-linux-gnu" on Debian), then the classic ones.
+std::vector<fs::path> defaultFolders() {
+    std::vector<fs::path> folders;
+    const std::string architecture = APPINTERFACE_LIBRARY_ARCHITECTURE;
+    if (!architecture.empty()) {
+        folders = {fs::path("/lib") / architecture, fs::path("/usr/lib") / architecture};
+    }
+    folders.insert(folders.end(), {"/lib64", "/usr/lib64", "/lib", "/usr/lib"});
+    return folders;
+}
+
+// Lines of `ldconfig -p` read "\tlibz.so.1 (libc6,x86-64) => /lib/x86_64-linux-gnu/libz.so.1".
+std::map<std::string, std::vector<fs::path>> readCache() {
+    std::map<std::string, std::vector<fs::path>> cache;
+    std::istringstream lines(RunCommand(cacheTool, {"-p"}).output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t start = line.find_first_not_of(" \t");
+        std::size_t flags = line.find(" (");
+        std::size_t arrow = line.find(") => ");
+        // Copies built for a newer processor (hwcap) are the loader's choice on
+        // the machine that runs them; the plain copy is the one to carry.
+        if (start == std::string::npos || flags == std::string::npos ||
+            arrow == std::string::npos || line.find("hwcap", flags) < arrow) {
+            continue;
+        }
+        cache[line.substr(start, flags - start)].emplace_back(line.substr(arrow + 5));
+    }
+    return cache;
+}
+
+} // namespace
+
+std::optional<FoundLibrary> LibrarySearch::find(const std::string& name, const ElfFile& needer,
+                                                const std::vector<fs::path>& ownFolders) {
+    auto tryFile = [&](const fs::path& path) -> std::optional<FoundLibrary> {
+        std::optional<ElfFile> elf = ReadElfFile(path);
+        if (elf && needer.canLoad(*elf)) {
+            return FoundLibrary{path, std::move(*elf)};
+        }
+        return std::nullopt;
+    };
+    for (const fs::path& folder : ownFolders) {
+        if (auto found = tryFile(folder / name)) {
+            return found;
+        }
+    }
+    if (auto entries = cache().find(name); entries != cache().end()) {
+        for (const fs::path& path : entries->second) {
+            if (auto found = tryFile(path)) {
+                return found;
+            }
+        }
+    }
+    for (const fs::path& folder : defaultFolders()) {
+        if (auto found = tryFile(folder / name)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::map<std::string, std::vector<fs::path>>& LibrarySearch::cache() {
+    if (!cached) {
+        cached = readCache();
+    }
+    return *cached;
+}
