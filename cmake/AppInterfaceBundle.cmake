@@ -1,6 +1,8 @@
 # appinterface_add_bundle(TARGET <executable target> [NAME <name>]
 #                         [IDENTIFIER <id>] [OUTPUT_DIRECTORY <folder>]
-#                         [RESOURCES <files or folders>...])
+#                         [RESOURCES <files or folders>...]
+#                         [ICON <file>] [DISPLAY_NAME <name>] [CATEGORY <kind>]
+#                         [LOCALIZED_NAMES <lang>=<name>...])
 #
 # Wraps the program that <executable target> builds in <folder>/<name>.app
 # (<name> defaults to the target's name, <folder> to the current binary folder):
@@ -8,10 +10,12 @@
 # and the program and the resources in Contents/Resources. Opening the bundle
 # starts the program. The bundle is remade whenever the program, a resource,
 # the launcher or the bundle tool changes; the custom target <target>_bundle
-# builds it and is part of the default build.
+# builds it and is part of the default build. ICON (a PNG, SVG or .icns file),
+# DISPLAY_NAME, LOCALIZED_NAMES and CATEGORY (public.app-category.<kind>) are
+# what the desktop shows once the bundle is registered with appbundle.
 function(appinterface_add_bundle)
-    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "" "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY"
-                          "RESOURCES")
+    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "" "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY;ICON;DISPLAY_NAME;CATEGORY"
+                          "RESOURCES;LOCALIZED_NAMES")
     if(NOT BUNDLE_TARGET)
         message(FATAL_ERROR "appinterface_add_bundle: TARGET is required")
     endif()
@@ -28,6 +32,20 @@ function(appinterface_add_bundle)
     if(BUNDLE_IDENTIFIER)
         set(identifier --identifier ${BUNDLE_IDENTIFIER})
     endif()
+    set(desktop)
+    if(BUNDLE_ICON)
+        cmake_path(ABSOLUTE_PATH BUNDLE_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND desktop --icon ${BUNDLE_ICON})
+    endif()
+    if(BUNDLE_DISPLAY_NAME)
+        list(APPEND desktop --display-name ${BUNDLE_DISPLAY_NAME})
+    endif()
+    if(BUNDLE_CATEGORY)
+        list(APPEND desktop --category ${BUNDLE_CATEGORY})
+    endif()
+    foreach(localized IN LISTS BUNDLE_LOCALIZED_NAMES)
+        list(APPEND desktop --localized-name ${localized})
+    endforeach()
     set(resources)
     foreach(resource IN LISTS BUNDLE_RESOURCES)
         cmake_path(ABSOLUTE_PATH resource BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -39,10 +57,10 @@ function(appinterface_add_bundle)
     add_custom_command(
         OUTPUT ${bundle}/Contents/Info.plist
         COMMAND $<TARGET_FILE:AppInterface::mkbundle> --force
-                --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier}
+                --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier} ${desktop}
                 -o ${bundle} $<TARGET_FILE:${BUNDLE_TARGET}> ${resources}
         DEPENDS ${BUNDLE_TARGET} $<TARGET_FILE:AppInterface::mkbundle>
-                $<TARGET_FILE:AppInterface::launcher> ${resources}
+                $<TARGET_FILE:AppInterface::launcher> ${resources} ${BUNDLE_ICON}
         COMMENT "Wrapping ${BUNDLE_TARGET} in ${BUNDLE_NAME}.app"
         VERBATIM)
     add_custom_target(${BUNDLE_TARGET}_bundle ALL DEPENDS ${bundle}/Contents/Info.plist)

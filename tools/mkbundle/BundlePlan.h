@@ -14,6 +14,7 @@ struct BundlePlan {
     std::string launchName;
     std::filesystem::path launcher;
     std::vector<std::filesystem::path> resources;
+    DesktopOptions desktop;
     bool replaceOutput = false;
 };
 

@@ -2,10 +2,13 @@
 
 const char* const usageText =
     "usage: mkbundle [--launch NAME] [--identifier ID] [--launcher PATH] [--force]\n"
+    "                [--icon FILE] [--display-name NAME] [--localized-name LANG=NAME]...\n"
+    "                [--category public.app-category.KIND]\n"
     "                -o NAME.app PROGRAM [RESOURCE...]\n"
     "Writes NAME.app: the launcher as Contents/MacOS/NAME, an Info.plist, and PROGRAM\n"
     "and the other resources in Contents/Resources. Opening the bundle starts the\n"
-    "resource named by --launch (default: PROGRAM's file name).\n";
+    "resource named by --launch (default: PROGRAM's file name). The icon, names and\n"
+    "category are what the desktop shows once the bundle is registered.\n";
 
 BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     BundleOptions options;
@@ -27,6 +30,14 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.identifier = value();
         } else if (argument == "--launcher") {
             options.launcher = value();
+        } else if (argument == "--icon") {
+            options.desktop.icon = value();
+        } else if (argument == "--display-name") {
+            options.desktop.displayName = value();
+        } else if (argument == "--localized-name") {
+            options.desktop.localizedNames.push_back(value());
+        } else if (argument == "--category") {
+            options.desktop.category = value();
         } else if (argument == "--force") {
             options.force = true;
         } else if (argument == "--") {

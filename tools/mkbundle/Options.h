@@ -1,6 +1,8 @@
 // The command line of mkbundle.
 #pragma once
 
+#include "DesktopOptions.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ struct BundleOptions {
     std::string launchName;                       // empty: the first resource's name
     std::string identifier;                       // empty: made from the name
     std::filesystem::path launcher;               // empty: found beside mkbundle
+    DesktopOptions desktop;                       // icon, names, category
     bool force = false;
     bool help = false;
 };
