@@ -71,7 +71,10 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
     if (object == nullptr || name == nullptr) {
         return nullptr;
     }
-    return WithoutThrowing([&] { return InfoOf(*object).valueOf(name->utf8); });
+    return WithoutThrowing([&] {
+        CFTypeRef localized = LocalInfoOf(*object).valueOf(name->utf8);
+        return localized != nullptr ? localized : InfoOf(*object).valueOf(name->utf8);
+    });
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return copyFolderURL(bundle, {}); }

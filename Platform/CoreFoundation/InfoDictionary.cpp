@@ -94,6 +94,16 @@ InfoDictionary InfoDictionary::Parse(std::string_view plist) {
     return dictionary;
 }
 
+InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
+    InfoDictionary dictionary;
+    dictionary.entries.reserve(strings.size());
+    for (const auto& [key, value] : strings) {
+        dictionary.entries.emplace_back(key, nullptr);
+        dictionary.entries.back().second = MakeCFString(value);
+    }
+    return dictionary;
+}
+
 InfoDictionary& InfoDictionary::operator=(InfoDictionary&& other) noexcept {
     if (this != &other) {
         releaseValues();

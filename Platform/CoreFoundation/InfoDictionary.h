@@ -1,7 +1,9 @@
-// An Info.plist's top-level keys, each with its value as a CF object.
+// An Info.plist's top-level keys, each with its value as a CF object; or a
+// strings file's entries, as a localization's info dictionary.
 #pragma once
 
 #include "CoreFoundation/CoreFoundation.h"
+#include "StringsFile.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@ public:
     static InfoDictionary Read(const std::string& path);
     /// The keys of the property list `plist` (XML or binary), on the same terms.
     static InfoDictionary Parse(std::string_view plist);
+    /// The strings file's entries, each value a string. Throws std::bad_alloc.
+    static InfoDictionary OfStrings(const StringsEntries& strings);
 
     InfoDictionary(InfoDictionary&& other) noexcept : entries(std::move(other.entries)) {}
     InfoDictionary& operator=(InfoDictionary&& other) noexcept;

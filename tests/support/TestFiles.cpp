@@ -18,3 +18,14 @@ std::string ReadFile(const std::filesystem::path& path) {
     contents << file.rdbuf();
     return contents.str();
 }
+
+std::string UTF16WithByteOrderMark(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}

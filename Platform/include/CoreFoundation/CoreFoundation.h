@@ -61,9 +61,10 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
-// Arrays.
+// Arrays. An Info.plist's arrays carry no values here: they count as empty.
 CFIndex CFArrayGetCount(CFArrayRef array);
-/// The value at `index` (0 to count - 1); the array keeps it.
+/// The value at `index` (0 to count - 1), or null outside that range; the array
+/// keeps it.
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
 
 // Bundles.
@@ -92,12 +93,17 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
 // Localizations: `Resources/<name>.lproj` folders. Info.plist values are
 // answered in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) where
 // `<name>.lproj/InfoPlist.strings` has them, else as the Info.plist has them.
+// The user's localization is the first of their languages that the bundle has
+// (by its full name, "de_DE" or "de-DE", then the language alone, "de" or
+// "German", then any region of it), else CFBundleDevelopmentRegion's.
 /// The names of the bundle's localizations, as strings, sorted. The caller
 /// releases the array.
 CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
 /// The value of `key` in `<localizationName>.lproj/<tableName>.strings` (table
-/// "Localizable" when `tableName` is null); when it has none, `value` if that is
-/// not null, else `key`. The caller releases the string.
+/// "Localizable" when `tableName` is null; the user's localization when
+/// `localizationName` is null); when it has none, `value` if that is not null,
+/// else `key` (an empty string when `key` is null). A strings file that cannot
+/// be read or is malformed has no values. The caller releases the string.
 CFStringRef CFBundleCopyLocalizedStringForLocalization(CFBundleRef bundle, CFStringRef key,
                                                        CFStringRef value, CFStringRef tableName,
                                                        CFStringRef localizationName);

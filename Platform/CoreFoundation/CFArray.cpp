@@ -1,0 +1,39 @@
+#include "CFArray.h"
+
+using namespace platform;
+
+__CFArray::~__CFArray() {
+    for (CFTypeRef value : values) {
+        CFRelease(value);
+    }
+}
+
+void __CFArray::append(CFTypeRef value) {
+    if (value == nullptr) {
+        return;
+    }
+    try {
+        values.push_back(value);
+    } catch (...) {
+        CFRelease(value);
+        throw;
+    }
+}
+
+const __CFArray* platform::CFArrayOf(CFArrayRef array) {
+    return dynamic_cast<const __CFArray*>(CFObjectAs<CFObject>(array, CFTypeIDs::array));
+}
+
+CFIndex CFArrayGetCount(CFArrayRef array) {
+    const auto* object = CFArrayOf(array);
+    return object != nullptr ? static_cast<CFIndex>(object->values.size()) : 0;
+}
+
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
+    const auto* object = CFArrayOf(array);
+    if (object == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= object->values.size()) {
+        return nullptr;
+    }
+    return object->values[static_cast<std::size_t>(index)];
+}
