@@ -6,8 +6,7 @@
 
 #include <cerrno>
 
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path,
-                                           std::size_t largest) {
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::size_t largest) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file < 0) {

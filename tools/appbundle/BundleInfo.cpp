@@ -64,12 +64,14 @@ public:
     bool exists() const { return bundle != nullptr; }
 
     std::string value(const char* key) const {
-        CFOwned<CFStringRef> name(CFStringCreateWithCString(kCFAllocatorDefault, key,
-                                                            kCFStringEncodingUTF8));
+        CFOwned<CFStringRef> name(
+            CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8));
         return utf8Of(CFBundleGetValueForInfoDictionaryKey(bundle.get(), name.get())).value_or("");
     }
 
-    std::string identifier() const { return utf8Of(CFBundleGetIdentifier(bundle.get())).value_or(""); }
+    std::string identifier() const {
+        return utf8Of(CFBundleGetIdentifier(bundle.get())).value_or("");
+    }
 
     fs::path resources() const { return pathOf(CFBundleCopyResourcesDirectoryURL(bundle.get())); }
     fs::path folder() const { return pathOf(CFBundleCopyBundleURL(bundle.get())); }

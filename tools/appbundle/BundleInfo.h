@@ -9,11 +9,11 @@ struct BundleInfo {
     std::filesystem::path bundle;     // absolute, links resolved
     std::filesystem::path executable; // Contents/MacOS/<CFBundleExecutable>
     std::filesystem::path resources;
-    std::string identifier;           // empty: none
-    std::string name;                 // CFBundleDisplayName, else CFBundleName, else the folder's
-    std::string comment;              // CFBundleGetInfoString; empty: none
-    std::string category;             // LSApplicationCategoryType; empty: none
-    std::string iconFile;             // CFBundleIconFile; empty: none
+    std::string identifier; // empty: none
+    std::string name;       // CFBundleDisplayName, else CFBundleName, else the folder's
+    std::string comment;    // CFBundleGetInfoString; empty: none
+    std::string category;   // LSApplicationCategoryType; empty: none
+    std::string iconFile;   // CFBundleIconFile; empty: none
     // Per localization (the .lproj folder's name), where it has one.
     std::map<std::string, std::string> localizedNames;
     std::map<std::string, std::string> localizedComments;

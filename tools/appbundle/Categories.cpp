@@ -22,7 +22,7 @@ const std::map<std::string, std::string, std::less<>> menuCategories = {
     {"card-games", "Game;CardGame;"},
     {"casino-games", "Game;"},
     {"dice-games", "Game;"},
-    {"educational-games", "Game;Education;"},
+    {"educational-games", "Game;"},
     {"family-games", "Game;"},
     {"kids-games", "Game;KidsGame;"},
     {"music-games", "Game;"},
@@ -53,7 +53,7 @@ std::string DesktopCategories(const std::string& applicationCategory) {
     if (!applicationCategory.starts_with(categoryPrefix)) {
         return {};
     }
-    const auto found = menuCategories.find(
-        std::string_view(applicationCategory).substr(categoryPrefix.size()));
+    const auto found =
+        menuCategories.find(std::string_view(applicationCategory).substr(categoryPrefix.size()));
     return found == menuCategories.end() ? std::string() : found->second;
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Localizations named the old Mac way, by the language's English name.
 const std::map<std::string, std::string> languagesByName = {
-    {"Dutch", "nl"},  {"English", "en"}, {"French", "fr"},  {"German", "de"},
+    {"Dutch", "nl"},   {"English", "en"},  {"French", "fr"},  {"German", "de"},
     {"Italian", "it"}, {"Japanese", "ja"}, {"Spanish", "es"},
 };
 // The scripts of Chinese, as the menu's locales name them.
@@ -31,9 +31,11 @@ bool isUtf8(const std::string& text) {
     return string != nullptr && text.find('\0') == std::string::npos;
 }
 
+// A tab is kept by the entry's escapes and the quotes; line breaks would break
+// the manifest's lines.
 bool hasControlCharacter(const std::string& text) {
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
             return true;
         }
     }
@@ -139,7 +141,10 @@ std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName
         addLine(entry, "Comment", EscapedValue(info.comment));
         addLocalized(entry, "Comment", info.localizedComments);
     }
-    addLine(entry, "Exec", EscapedValue(QuotedArgument(launcher)));
+    // GLib looks for Exec's program before it expands the field codes, so a
+    // program whose path holds a '%' (written "%%") is never found: env runs it.
+    const std::string program = launcher.find('%') == std::string::npos ? "" : "env ";
+    addLine(entry, "Exec", EscapedValue(program + QuotedArgument(launcher)));
     // Hides the entry once the bundle is gone from where it was registered.
     addLine(entry, "TryExec", EscapedValue(launcher));
     if (!iconName.empty()) {

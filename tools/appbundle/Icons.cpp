@@ -20,7 +20,8 @@ constexpr std::string_view scalableFolder = "scalable";
 
 // The sizes the hicolor theme has folders for; twice one of them goes into its
 // double-scale folder.
-constexpr std::array<unsigned, 13> themeSides = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 192, 256, 512};
+constexpr std::array<unsigned, 13> themeSides = {16, 22, 24,  32,  36,  48, 64,
+                                                 72, 96, 128, 192, 256, 512};
 constexpr unsigned largestSide = 2 * themeSides.back();
 
 // As on the Mac, the name may leave out the extension.
@@ -82,8 +83,7 @@ std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& them
         return files;
     }
     if (isSvg(*bytes, icon)) {
-        files.push_back(
-            {themeFolder / scalableFolder / appsFolder / (themeName + ".svg"), *bytes});
+        files.push_back({themeFolder / scalableFolder / appsFolder / (themeName + ".svg"), *bytes});
         return files;
     }
     std::vector<std::string_view> images;
@@ -101,8 +101,8 @@ std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& them
         const std::string folder = side ? sizeFolder(*side) : std::string();
         // An .icns file may hold one size twice: the first is taken.
         if (!folder.empty() && folders.insert(folder).second) {
-            files.push_back({themeFolder / folder / appsFolder / (themeName + ".png"),
-                             std::string(image)});
+            files.push_back(
+                {themeFolder / folder / appsFolder / (themeName + ".png"), std::string(image)});
         }
     }
     if (files.empty()) {

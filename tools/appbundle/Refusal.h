@@ -6,8 +6,8 @@
 /// The exit statuses, so that scripts can tell the failures apart.
 enum ExitStatus : int {
     succeeded = 0,
-    refusedStatus = 1,    // a bundle or name appbundle cannot take, or finds nowhere
-    usageStatus = 2,      // a command line it cannot read
+    refusedStatus = 1,      // a bundle or name appbundle cannot take, or finds nowhere
+    usageStatus = 2,        // a command line it cannot read
     cannotWriteStatus = 73, // the data folder cannot be written (as sysexits' EX_CANTCREAT)
 };
 

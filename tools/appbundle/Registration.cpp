@@ -160,7 +160,8 @@ void RegisterBundle(const fs::path& bundle, bool system) {
         ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}});
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
-    files.push_back({EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier)});
+    files.push_back(
+        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier)});
     for (const DataFile& file : files) {
         if (IsThere(data / file.relative) && !contains(earlier.files, file.relative)) {
             Refuse(Quoted((data / file.relative).string()) +
@@ -208,7 +209,8 @@ void ListBundles(bool system) {
         try {
             const std::optional<Manifest> manifest = ReadManifest(path);
             std::printf("%s\t%s\t%s\n", IdentifierOfManifest(path.filename().string()).c_str(),
-                        manifest->bundle.c_str(), IsThere(manifest->bundle) ? "present" : "missing");
+                        manifest->bundle.c_str(),
+                        IsThere(manifest->bundle) ? "present" : "missing");
         } catch (const Refusal& refusal) {
             std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
         }

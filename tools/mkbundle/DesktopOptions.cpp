@@ -51,8 +51,7 @@ void writeText(const fs::path& path, const std::string& text) {
     file << text;
     file.close();
     if (!file) {
-        throw fs::filesystem_error("cannot write", path,
-                                   std::make_error_code(std::errc::io_error));
+        throw fs::filesystem_error("cannot write", path, std::make_error_code(std::errc::io_error));
     }
 }
 
@@ -69,15 +68,14 @@ void CheckDesktopOptions(const DesktopOptions& options) {
             refuse("localized name '" + given + "' is not LANG=NAME");
         }
     }
-    if (!options.category.empty() &&
-        (!options.category.starts_with(categoryPrefix) ||
-         options.category.size() == categoryPrefix.size())) {
+    if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||
+                                      options.category.size() == categoryPrefix.size())) {
         refuse("category '" + options.category + "' is not public.app-category.NAME");
     }
 }
 
-std::vector<std::pair<std::string, std::string>> DesktopInfoPlistEntries(
-    const DesktopOptions& options) {
+std::vector<std::pair<std::string, std::string>>
+DesktopInfoPlistEntries(const DesktopOptions& options) {
     std::vector<std::pair<std::string, std::string>> entries;
     if (!options.displayName.empty()) {
         entries.emplace_back(displayNameKey, options.displayName);

@@ -7,10 +7,10 @@
 #include <vector>
 
 struct DesktopOptions {
-    std::filesystem::path icon; // copied into Resources, named by CFBundleIconFile
-    std::string displayName;    // CFBundleDisplayName
+    std::filesystem::path icon;              // copied into Resources, named by CFBundleIconFile
+    std::string displayName;                 // CFBundleDisplayName
     std::vector<std::string> localizedNames; // LANG=NAME, as given
-    std::string category;       // LSApplicationCategoryType
+    std::string category;                    // LSApplicationCategoryType
 };
 
 /// Checks the options: the icon exists, each localized name reads LANG=NAME
@@ -19,8 +19,8 @@ struct DesktopOptions {
 void CheckDesktopOptions(const DesktopOptions& options);
 
 /// The Info.plist entries the options give.
-std::vector<std::pair<std::string, std::string>> DesktopInfoPlistEntries(
-    const DesktopOptions& options);
+std::vector<std::pair<std::string, std::string>>
+DesktopInfoPlistEntries(const DesktopOptions& options);
 
 /// Copies the icon into `resources` and writes LANG.lproj/InfoPlist.strings
 /// there for each localized name. Throws std::filesystem::filesystem_error.

@@ -34,8 +34,8 @@ std::string PngImage(unsigned side) {
     png_alloc_size_t size = 0;
     png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
     std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0,
-                                          nullptr));
+    EXPECT_TRUE(
+        png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
     bytes.resize(size);
     return bytes;
 }
@@ -133,6 +133,7 @@ bool AppbundleTest::launchEntry(const fs::path& entryPath, std::string* ranAs) c
 
 std::string AppbundleTest::validate(const fs::path& entryPath) const {
     const ProgramRun run = RunProgram(validator, work(), {entryPath.string()});
-    return ExitStatus(run) == 0 ? run.output : "status " + std::to_string(run.status) + ": " +
-                                                   run.output + run.errors;
+    return ExitStatus(run) == 0
+               ? run.output
+               : "status " + std::to_string(run.status) + ": " + run.output + run.errors;
 }

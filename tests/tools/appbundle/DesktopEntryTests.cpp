@@ -41,9 +41,9 @@ TEST(DesktopEntryText, QuotesExecArgumentsWithTheirSpecialCharacters) {
 
 TEST(DesktopEntryText, NamesTheLocaleOfEachLocalization) {
     const std::pair<std::string, std::string> cases[] = {
-        {"de", "de"},       {"pt-BR", "pt_BR"},   {"en_GB", "en_GB"},  {"German", "de"},
-        {"zh-Hans", "zh_CN"}, {"zh-Hant", "zh_TW"}, {"Base", ""},        {"x", ""},
-        {"de-", ""},        {"de/x", ""},         {"de@euro", ""},
+        {"de", "de"},         {"pt-BR", "pt_BR"},   {"en_GB", "en_GB"}, {"German", "de"},
+        {"zh-Hans", "zh_CN"}, {"zh-Hant", "zh_TW"}, {"Base", ""},       {"x", ""},
+        {"de-", ""},          {"de/x", ""},         {"de@euro", ""},
     };
     for (const auto& [localization, locale] : cases) {
         EXPECT_EQ(EntryLocale(localization), locale) << localization;
@@ -59,17 +59,47 @@ TEST(DesktopEntryText, RefusesAPathThatNoEntryCanHold) {
     }
 }
 
-
 TEST(DesktopEntryText, EveryCategoryGivesAnEntryTheValidatorTakes) {
-    const char* categories[] = {
-        "business", "developer-tools", "education", "entertainment", "finance", "games",
-        "action-games", "adventure-games", "arcade-games", "board-games", "card-games",
-        "casino-games", "dice-games", "educational-games", "family-games", "kids-games",
-        "music-games", "puzzle-games", "racing-games", "role-playing-games",
-        "simulation-games", "sports-games", "strategy-games", "trivia-games", "word-games",
-        "graphics-design", "healthcare-fitness", "lifestyle", "medical", "music", "news",
-        "photography", "productivity", "reference", "social-networking", "sports", "travel",
-        "utilities", "video", "weather"};
+    const char* categories[] = {"business",
+                                "developer-tools",
+                                "education",
+                                "entertainment",
+                                "finance",
+                                "games",
+                                "action-games",
+                                "adventure-games",
+                                "arcade-games",
+                                "board-games",
+                                "card-games",
+                                "casino-games",
+                                "dice-games",
+                                "educational-games",
+                                "family-games",
+                                "kids-games",
+                                "music-games",
+                                "puzzle-games",
+                                "racing-games",
+                                "role-playing-games",
+                                "simulation-games",
+                                "sports-games",
+                                "strategy-games",
+                                "trivia-games",
+                                "word-games",
+                                "graphics-design",
+                                "healthcare-fitness",
+                                "lifestyle",
+                                "medical",
+                                "music",
+                                "news",
+                                "photography",
+                                "productivity",
+                                "reference",
+                                "social-networking",
+                                "sports",
+                                "travel",
+                                "utilities",
+                                "video",
+                                "weather"};
     ScratchFolder temp;
     for (const char* category : categories) {
         SCOPED_TRACE(category);

@@ -22,8 +22,8 @@ TEST_F(AppbundleTest, EntryStartsABundleWhosePathHoldsOddCharacters) {
     for (const auto& [what, folder] : places) {
         SCOPED_TRACE(what);
         const std::string identifier = "org.example.odd" + std::to_string(n++);
-        const fs::path app = makeBundle(temp.path() / folder, "Odd Probe",
-                                        {"--identifier", identifier});
+        const fs::path app =
+            makeBundle(temp.path() / folder, "Odd Probe", {"--identifier", identifier});
         const ProgramRun run = appbundle({"register", app.string()});
         ASSERT_EQ(ExitStatus(run), 0) << run.errors;
         EXPECT_EQ(validate(entry(identifier)), "");
@@ -35,12 +35,13 @@ TEST_F(AppbundleTest, EntryStartsABundleWhosePathHoldsOddCharacters) {
 }
 
 TEST_F(AppbundleTest, EntryCarriesTheNameOfEveryLocalization) {
-    const fs::path app = makeBundle(temp.path() / "Apps", "Probe",
-                                    {"--identifier", "org.example.names", "--display-name",
-                                     "Probe", "--localized-name", "fr=Sonde",
-                                     "--localized-name", "pt-BR=Sonda \"nova\""});
+    const fs::path app =
+        makeBundle(temp.path() / "Apps", "Probe",
+                   {"--identifier", "org.example.names", "--display-name", "Probe",
+                    "--localized-name", "fr=Sonde", "--localized-name", "pt-BR=Sonda \"nova\""});
     // A strings file as a Mac writes it: UTF-16 with a byte-order mark.
-    const std::u16string german = u"/* Deutsch */\n\"CFBundleDisplayName\" = \"Sonde für \\\"Größe\\\"\";\n";
+    const std::u16string german =
+        u"/* Deutsch */\n\"CFBundleDisplayName\" = \"Sonde für \\\"Größe\\\"\";\n";
     std::string utf16 = "\xFF\xFE";
     for (char16_t unit : german) {
         utf16 += static_cast<char>(unit & 0xFF);
@@ -53,7 +54,8 @@ TEST_F(AppbundleTest, EntryCarriesTheNameOfEveryLocalization) {
     WriteFile(app / "Contents/Resources/it.lproj/InfoPlist.strings",
               "\"CFBundleDisplayName\" = \"unterminated;\n" + std::string(5000, '"'));
     fs::create_directories(app / "Contents/Resources/es.lproj");
-    WriteFile(app / "Contents/Resources/es.lproj/InfoPlist.strings", std::string("\0\0\xFE\xFF", 4));
+    WriteFile(app / "Contents/Resources/es.lproj/InfoPlist.strings",
+              std::string("\0\0\xFE\xFF", 4));
 
     setenv("LANGUAGE", "fr", 1); // the plain Name must not depend on who registers
     const ProgramRun run = appbundle({"register", app.string()});

@@ -27,8 +27,8 @@ protected:
 };
 
 TEST_F(RegistrationTest, EntryNamesTheBundleAndStartsIt) {
-    const fs::path app = bundle({"--display-name", "Probe Tool", "--category",
-                                 "public.app-category.developer-tools"});
+    const fs::path app = bundle(
+        {"--display-name", "Probe Tool", "--category", "public.app-category.developer-tools"});
     registerOk(app);
 
     const fs::path launcher = app / "Contents/MacOS/Probe";
@@ -145,7 +145,8 @@ TEST_F(RegistrationTest, AnIconThatCannotBeReadIsSkippedWithOneWarning) {
     const std::pair<const char*, std::string> icons[] = {
         {"not an image", "just text"},
         {"a damaged PNG", PngImage(32).substr(0, 40)},
-        {"an .icns whose length lies", "icns\xff\xff\xff\xff" "ic07\x7f\xff\xff\xff"},
+        {"an .icns whose length lies", "icns\xff\xff\xff\xff"
+                                       "ic07\x7f\xff\xff\xff"},
     };
     for (const auto& [what, contents] : icons) {
         SCOPED_TRACE(what);
@@ -224,9 +225,10 @@ TEST_F(RegistrationTest, ARegistrationItDidNotMakeIsLeftAlone) {
               "bundle /x\nfile ../../outside\n");
     WriteFile(temp.path() / "outside", "kept\n");
 
-    for (const std::string& command : {"register", "unregister"}) {
+    for (const std::string command : {"register", "unregister"}) {
         SCOPED_TRACE(command);
-        const ProgramRun run = appbundle({command, command == "register" ? app.string() : identifier});
+        const ProgramRun run =
+            appbundle({command, command == "register" ? app.string() : identifier});
         EXPECT_EQ(ExitStatus(run), 1);
         EXPECT_NE(run.errors.find("is damaged"), std::string::npos) << run.errors;
         EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
@@ -248,8 +250,8 @@ TEST_F(RegistrationTest, AReadOnlyDataFolderIsOneLineAndNothingHalfWritten) {
     const fs::path app = bundle({"--icon", (temp.path() / "Probe.png").string()});
     fs::create_directories(data() / "applications");
     fs::permissions(data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(data() / "applications", fs::perms::owner_all | fs::perms::others_read |
-                                                 fs::perms::others_exec);
+    fs::permissions(data() / "applications",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     // Icons could be written, the entry could not: the icons are taken back.
     fs::create_directories(data() / "icons");
     fs::permissions(data() / "icons", fs::perms::all);
