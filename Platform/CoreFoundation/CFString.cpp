@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 using namespace platform;
 
@@ -34,9 +35,10 @@ CFStringRef __CFStringMakeConstantString(const char* cString) {
         if (found != constants.end()) {
             return found->second;
         }
-        const auto* made = new __CFString(cString, CFObject::Lifetime::permanent);
-        constants.emplace(made->utf8, made);
-        return made;
+        // Owned here until the table holds it, so that a failed insert frees it.
+        auto made = std::make_unique<__CFString>(cString, CFObject::Lifetime::permanent);
+        constants.emplace(made->utf8, made.get());
+        return made.release();
     });
 }
 

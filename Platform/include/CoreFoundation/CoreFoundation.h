@@ -86,8 +86,9 @@ void CFBundleUnloadExecutable(CFBundleRef bundle);
 /// The bundle of the running executable: `<X>` when it runs as
 /// `<X>/Contents/MacOS/<name>`. Never released by the caller.
 CFBundleRef CFBundleGetMainBundle();
-/// The Info.plist value of `key`, or null when the key is absent or the bundle
-/// has no readable Info.plist. Not released by the caller.
+/// The value of `key` in the user's localization's InfoPlist.strings when it has
+/// one (see Localizations below), else the Info.plist's; null when neither has
+/// it. Both files are read once per bundle. Not released by the caller.
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
 
 // Localizations: `Resources/<name>.lproj` folders. Info.plist values are

@@ -69,7 +69,10 @@ protected:
         WriteFile(resources / "fr.lproj/InfoPlist.strings", "\"CFBundleName\" = \"Fromage\"");
         fs::create_directories(resources / "ja.lproj");
         EXPECT_EQ(mkfifo((resources / "ja.lproj/InfoPlist.strings").c_str(), 0600), 0);
+        // Within reach of a table or localization name that climbs out.
         WriteFile(scratch.path() / "Secret.strings", "\"Hello\" = \"Secret\";");
+        fs::create_directories(scratch.path() / "Outside.lproj");
+        WriteFile(scratch.path() / "Outside.lproj/Secret.strings", "\"Hello\" = \"Secret\";");
     }
 
     // A new bundle object for the folder, read afresh; the caller releases it.
@@ -183,10 +186,10 @@ TEST_F(BundleLocalization, CopiesAStringOfAnyTableAndLocalization) {
          "CFBundleName"},
         {"FIFO table", CFSTR("CFBundleName"), nullptr, CFSTR("InfoPlist"), CFSTR("ja"),
          "CFBundleName"},
-        {"localization leaving its folder", CFSTR("Hello"), nullptr, CFSTR("../../../../Secret"),
+        {"table leaving its folder", CFSTR("Hello"), nullptr, CFSTR("../../../../Secret"),
          CFSTR("de"), "Hello"},
-        {"table leaving its folder", CFSTR("Hello"), nullptr, CFSTR("Secret"), CFSTR("../../../.."),
-         "Hello"},
+        {"localization leaving its folder", CFSTR("Hello"), nullptr, CFSTR("Secret"),
+         CFSTR("../../../Outside"), "Hello"},
         {"no key: the value", nullptr, CFSTR("v"), nullptr, CFSTR("de"), "v"},
         {"no key, no value: empty", nullptr, nullptr, nullptr, CFSTR("de"), ""},
     };
