@@ -100,6 +100,11 @@ std::optional<UInt32> KnownNodeIDOf(std::string_view path) {
     return found->second->id;
 }
 
+bool WasGiven(UInt32 nodeID) {
+    const UInt32 next = catalog().nextID;
+    return nodeID == fsRtDirID || (nodeID >= firstFreeID && (next == 0 || nodeID < next));
+}
+
 std::optional<std::string> PathOf(UInt32 nodeID) {
     if (nodeID == fsRtDirID) {
         return rootPath;

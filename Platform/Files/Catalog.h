@@ -25,6 +25,9 @@ UInt32 NodeIDOf(std::string_view path);
 /// The id `path` holds now, without giving it one.
 std::optional<UInt32> KnownNodeIDOf(std::string_view path);
 
+/// Whether `nodeID` has been given to a path, whether or not it still names it.
+bool WasGiven(UInt32 nodeID);
+
 /// The path that `nodeID` was given to, or nothing when it was given to none
 /// (fsRtParID among them) or its path has since been let go.
 std::optional<std::string> PathOf(UInt32 nodeID);

@@ -51,6 +51,11 @@ RefContents ReadRef(const FSRef* ref) {
     return contents;
 }
 
+OSErr PathlessRefError(const RefContents& ref) {
+    // An id whose path the catalog has let go named an item it can no longer tell.
+    return FileCatalog::WasGiven(ref.nodeID) ? OSErr{fnfErr} : OSErr{errFSBadFSRef};
+}
+
 void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     std::memset(ref, 0, sizeof *ref);
     writeAt(ref, nodeIDAt, nodeID);
@@ -93,7 +98,7 @@ int LookUp(const std::string& path, ItemStatus& status) {
 OSErr FindItem(const FSRef* ref, FoundItem& item) {
     RefContents contents = ReadRef(ref);
     if (!contents.path) {
-        return errFSBadFSRef;
+        return PathlessRefError(contents);
     }
     if (const int error = LookUp(*contents.path, item.status); error != 0) {
         return ItemErrorFromErrno(error);

@@ -25,7 +25,7 @@ struct FoundItem {
 int LookUp(const std::string& path, ItemStatus& status);
 
 /// The item `ref` names: errFSBadFSRef for a reference no call made, fnfErr when
-/// its path now holds another item or nothing.
+/// its path now holds another item or nothing, or the catalog has let it go.
 OSErr FindItem(const FSRef* ref, FoundItem& item);
 
 /// A reference to the item at `path` (absolute, without "." or ".." parts),
@@ -39,6 +39,10 @@ struct RefContents {
     ItemIdentity identity;
 };
 RefContents ReadRef(const FSRef* ref);
+
+/// What a reference without a path answers: errFSBadFSRef when no call made it,
+/// fnfErr when the catalog has let its path go.
+OSErr PathlessRefError(const RefContents& ref);
 
 void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref);
 

@@ -148,7 +148,7 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
         }
         RefContents ref = ReadRef(container);
         if (!ref.path) {
-            return errFSBadFSRef;
+            return PathlessRefError(ref);
         }
         auto opened = std::make_unique<OpaqueFSIterator>();
         if (const OSErr err = contentsOf(container, ref, opened->contents); err != noErr) {
