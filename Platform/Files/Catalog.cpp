@@ -43,8 +43,16 @@ Catalog& catalog() {
 
 const std::string rootPath = "/";
 
-void touch(Catalog& c, std::list<Node>::iterator node) {
-    c.nodes.splice(c.nodes.begin(), c.nodes, node);
+/// The node `key` finds in `index` (byPath or byID), made the most recently
+/// used; null when there is none.
+template <typename Index, typename Key>
+const Node* use(Catalog& c, const Index& index, const Key& key) {
+    const auto found = index.find(key);
+    if (found == index.end()) {
+        return nullptr;
+    }
+    c.nodes.splice(c.nodes.begin(), c.nodes, found->second);
+    return &*found->second;
 }
 
 void letGoOfTheOldest(Catalog& c) {
@@ -63,9 +71,8 @@ UInt32 NodeIDOf(std::string_view path) {
         return fsRtDirID;
     }
     Catalog& c = catalog();
-    if (auto found = c.byPath.find(path); found != c.byPath.end()) {
-        touch(c, found->second);
-        return found->second->id;
+    if (const Node* known = use(c, c.byPath, path)) {
+        return known->id;
     }
     if (c.nextID == 0) { // every id has been given
         throw std::bad_alloc();
@@ -92,12 +99,8 @@ std::optional<UInt32> KnownNodeIDOf(std::string_view path) {
         return fsRtDirID;
     }
     Catalog& c = catalog();
-    const auto found = c.byPath.find(path);
-    if (found == c.byPath.end()) {
-        return std::nullopt;
-    }
-    touch(c, found->second);
-    return found->second->id;
+    const Node* known = use(c, c.byPath, path);
+    return known != nullptr ? std::optional(known->id) : std::nullopt;
 }
 
 bool WasGiven(UInt32 nodeID) {
@@ -110,12 +113,8 @@ std::optional<std::string> PathOf(UInt32 nodeID) {
         return rootPath;
     }
     Catalog& c = catalog();
-    const auto found = c.byID.find(nodeID);
-    if (found == c.byID.end()) {
-        return std::nullopt;
-    }
-    touch(c, found->second);
-    return found->second->path;
+    const Node* known = use(c, c.byID, nodeID);
+    return known != nullptr ? std::optional(known->path) : std::nullopt;
 }
 
 } // namespace FileCatalog
