@@ -1,6 +1,8 @@
 # appinterface_add_bundle(TARGET <executable target> [NAME <name>]
 #                         [IDENTIFIER <id>] [OUTPUT_DIRECTORY <folder>]
-#                         [BUNDLE_LIBRARIES] [RESOURCES <files or folders>...])
+#                         [BUNDLE_LIBRARIES] [RESOURCES <files or folders>...]
+#                         [ICON <file>] [DISPLAY_NAME <name>] [CATEGORY <kind>]
+#                         [LOCALIZED_NAMES <lang>=<name>...])
 #
 # Wraps the program that <executable target> builds in <folder>/<name>.app
 # (<name> defaults to the target's name, <folder> to the current binary folder):
@@ -10,12 +12,15 @@
 # program. With BUNDLE_LIBRARIES, the shared libraries that the program and the
 # resources need beyond the base system are copied into Contents/Frameworks too
 # (mkbundle --bundle-libraries), so that the bundle runs on other machines.
-# The bundle is remade whenever the program, a resource, the launcher or the
-# bundle tool changes; the custom target <target>_bundle builds it and is part
-# of the default build.
+# ICON (a PNG, SVG or .icns file), DISPLAY_NAME, LOCALIZED_NAMES and CATEGORY
+# (public.app-category.<kind>) are what the desktop shows once the bundle is
+# registered with appbundle. The bundle is remade whenever the program, a
+# resource, the icon, the launcher or the bundle tool changes; the custom target
+# <target>_bundle builds it and is part of the default build.
 function(appinterface_add_bundle)
     cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "BUNDLE_LIBRARIES"
-                          "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY" "RESOURCES")
+                          "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY;ICON;DISPLAY_NAME;CATEGORY"
+                          "RESOURCES;LOCALIZED_NAMES")
     if(NOT BUNDLE_TARGET)
         message(FATAL_ERROR "appinterface_add_bundle: TARGET is required")
     endif()
@@ -36,6 +41,20 @@ function(appinterface_add_bundle)
     if(BUNDLE_BUNDLE_LIBRARIES)
         set(libraries --bundle-libraries)
     endif()
+    set(desktop)
+    if(BUNDLE_ICON)
+        cmake_path(ABSOLUTE_PATH BUNDLE_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND desktop --icon ${BUNDLE_ICON})
+    endif()
+    if(BUNDLE_DISPLAY_NAME)
+        list(APPEND desktop --display-name ${BUNDLE_DISPLAY_NAME})
+    endif()
+    if(BUNDLE_CATEGORY)
+        list(APPEND desktop --category ${BUNDLE_CATEGORY})
+    endif()
+    foreach(localized IN LISTS BUNDLE_LOCALIZED_NAMES)
+        list(APPEND desktop --localized-name ${localized})
+    endforeach()
     set(resources)
     foreach(resource IN LISTS BUNDLE_RESOURCES)
         cmake_path(ABSOLUTE_PATH resource BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -48,9 +67,10 @@ function(appinterface_add_bundle)
         OUTPUT ${bundle}/Contents/Info.plist
         COMMAND $<TARGET_FILE:AppInterface::mkbundle> --force
                 --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier} ${libraries}
+                ${desktop}
                 -o ${bundle} $<TARGET_FILE:${BUNDLE_TARGET}> ${resources}
         DEPENDS ${BUNDLE_TARGET} $<TARGET_FILE:AppInterface::mkbundle>
-                $<TARGET_FILE:AppInterface::launcher> ${resources}
+                $<TARGET_FILE:AppInterface::launcher> ${resources} ${BUNDLE_ICON}
         COMMENT "Wrapping ${BUNDLE_TARGET} in ${BUNDLE_NAME}.app"
         VERBATIM)
     add_custom_target(${BUNDLE_TARGET}_bundle ALL DEPENDS ${bundle}/Contents/Info.plist)

@@ -6,3 +6,5 @@ pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET GLOBAL libplist-2.0)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 # mkbundle reads the ELF files it bundles libraries for with libelf.
 pkg_check_modules(LIBELF REQUIRED IMPORTED_TARGET GLOBAL libelf)
+# appbundle reads the sizes of icons with libpng.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix: the libraries and their headers,
-# the launcher, the bundle tool, and a package for find_package(AppInterface).
+# the launcher, the bundle tools, and a package for find_package(AppInterface).
 include(CMakePackageConfigHelpers)
 
 set(APPINTERFACE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/AppInterface)
@@ -8,10 +8,11 @@ set(APPINTERFACE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/AppInterface)
 add_library(AppInterface::AppInterface ALIAS AppInterface)
 add_executable(AppInterface::launcher ALIAS launcher)
 add_executable(AppInterface::mkbundle ALIAS mkbundle)
+add_executable(AppInterface::appbundle ALIAS appbundle)
 
 install(TARGETS MacPlatform AppInterface EXPORT AppInterfaceTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS mkbundle EXPORT AppInterfaceTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS mkbundle appbundle EXPORT AppInterfaceTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Not on the PATH: it is only ever run from inside a bundle.
 install(TARGETS launcher EXPORT AppInterfaceTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/AppInterface)

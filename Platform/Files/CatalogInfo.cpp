@@ -22,7 +22,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
         if (const OSErr err = FindItem(ref, item); err != noErr) {
             return err;
         }
-        const std::string& path = *item.path;
+        const std::string& path = item.path;
         const std::string_view name = PathParts::NameOf(path);
         // The folder test asks for flags only; it need not meet the parent.
         const bool needsParent =

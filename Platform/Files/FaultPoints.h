@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileErrors.h"
+#include "ItemIdentity.h"
 
 namespace platform {
 
@@ -31,9 +32,13 @@ struct BatchShape {
 OSErr InjectedFault(FileCall call);
 /// The shape a test has set for the FSGetCatalogInfoBulk call counted last.
 BatchShape InjectedBatchShape();
+/// A folder's stamp as a test wants it seen: cut to whole seconds, as a file
+/// system that keeps no fractions gives it, when the test has asked for that.
+void InjectedStampGrain(ItemStamp& stamp);
 #else
 constexpr OSErr InjectedFault(FileCall) { return noErr; }
 constexpr BatchShape InjectedBatchShape() { return {~ItemCount{0}, noErr}; }
+constexpr void InjectedStampGrain(ItemStamp&) {}
 #endif
 
 } // namespace FileFaults

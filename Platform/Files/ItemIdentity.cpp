@@ -47,13 +47,32 @@ void keepOnlyTheHandle(ItemIdentity& identity) {
     }
 }
 
+int statxOf(int folder, const char* path, unsigned int mask, struct statx& answer) {
+    const int flags = AT_SYMLINK_NOFOLLOW | (*path == '\0' ? AT_EMPTY_PATH : 0);
+    return statx(folder, path, flags, mask, &answer) == 0 ? 0 : errno;
+}
+
+constexpr unsigned int stampMask = STATX_TYPE | STATX_INO | STATX_CTIME | STATX_MTIME;
+
+void fillStamp(const struct statx& answer, ItemStamp& stamp) {
+    stamp.device = makedev(answer.stx_dev_major, answer.stx_dev_minor);
+    stamp.inode = answer.stx_ino;
+    stamp.changedSeconds = answer.stx_ctime.tv_sec;
+    stamp.changedNanoseconds = answer.stx_ctime.tv_nsec;
+    stamp.modifiedSeconds = answer.stx_mtime.tv_sec;
+    stamp.modifiedNanoseconds = answer.stx_mtime.tv_nsec;
+    stamp.type = answer.stx_mode & S_IFMT;
+}
+
 } // namespace
 
-int LookAt(int folder, const char* path, ItemStatus& status) {
+int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp) {
     struct statx answer;
-    const int flags = AT_SYMLINK_NOFOLLOW | (*path == '\0' ? AT_EMPTY_PATH : 0);
-    if (statx(folder, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &answer) != 0) {
-        return errno;
+    if (const int error = statxOf(folder, path, stampMask | STATX_BTIME, answer); error != 0) {
+        return error;
+    }
+    if (stamp != nullptr) {
+        fillStamp(answer, *stamp);
     }
     ItemIdentity& identity = status.identity;
     identity.device = makedev(answer.stx_dev_major, answer.stx_dev_minor);
@@ -65,6 +84,15 @@ int LookAt(int folder, const char* path, ItemStatus& status) {
     const int error = handleOf(folder, path, identity);
     keepOnlyTheHandle(identity);
     return error;
+}
+
+int StampOf(int folder, const char* path, ItemStamp& stamp) {
+    struct statx answer;
+    if (const int error = statxOf(folder, path, stampMask, answer); error != 0) {
+        return error;
+    }
+    fillStamp(answer, stamp);
+    return 0;
 }
 
 int Identify(int folder, const char* path, ItemIdentity& identity) {

@@ -22,10 +22,29 @@ struct ItemStatus {
     bool isFolder;
 };
 
+/// The inode at a path and when it last changed. Two equal stamps of one path
+/// say that nothing changed there in between only under the rule that
+/// KeptListings.cpp sets out; alone they prove nothing.
+struct ItemStamp {
+    UInt64 device;
+    UInt64 inode;
+    SInt64 changedSeconds; // the status change time (ctime), which no call can set
+    UInt32 changedNanoseconds;
+    SInt64 modifiedSeconds;
+    UInt32 modifiedNanoseconds;
+    UInt32 type; // the S_IFMT bits of the mode
+
+    bool operator==(const ItemStamp&) const = default;
+};
+
 /// Looks at `path` (relative to the open folder `folder`, or to the working
 /// folder with AT_FDCWD; "" for `folder` itself) without following a link at
-/// its end. 0, or the errno value of the failure.
-int LookAt(int folder, const char* path, ItemStatus& status);
+/// its end, and fills `stamp` when it is not null. 0, or the errno value of the
+/// failure.
+int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp = nullptr);
+
+/// The stamp of `path` in `folder` (as LookAt), in one call: nothing more.
+int StampOf(int folder, const char* path, ItemStamp& stamp);
 
 /// Who the item at `path` in `folder` is ("" for the open item `folder`
 /// itself), with as few calls as possible: what SameItem needs and nothing more.

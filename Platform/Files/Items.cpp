@@ -2,12 +2,14 @@
 
 #include "Catalog.h"
 #include "FileErrors.h"
+#include "KeptListings.h"
 #include "MacNames.h"
 #include "Support/PStrings.h"
 #include "Support/PathParts.h"
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 
 namespace platform {
@@ -49,6 +51,11 @@ RefContents ReadRef(const FSRef* ref) {
     return contents;
 }
 
+OSErr PathlessRefError(const RefContents& ref) {
+    // An id whose path the catalog has let go named an item it can no longer tell.
+    return FileCatalog::WasGiven(ref.nodeID) ? OSErr{fnfErr} : OSErr{errFSBadFSRef};
+}
+
 void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     std::memset(ref, 0, sizeof *ref);
     writeAt(ref, nodeIDAt, nodeID);
@@ -60,26 +67,54 @@ void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     writeAt(ref, handleAt, identity.handle);
 }
 
-OSErr FindItem(const FSRef* ref, FoundItem& item) {
-    const RefContents contents = ReadRef(ref);
-    if (contents.path == nullptr) {
-        return errFSBadFSRef;
+int LookUp(const std::string& path, ItemStatus& status) {
+    // A folder whose listing is kept: its stamp says it is the folder listed.
+    if (const auto folderID = FileCatalog::KnownNodeIDOf(path)) {
+        if (const auto contents = KeptListings::Current(*folderID, path)) {
+            status.identity = contents->identity;
+            status.isFolder = true;
+            return 0;
+        }
     }
-    if (const int error = LookAt(AT_FDCWD, contents.path->c_str(), item.status); error != 0) {
+    // An item in a folder whose listing is kept: while the folder is unchanged,
+    // its entry still names the inode it named when the listing was read.
+    const std::string folder(PathParts::FolderOf(path));
+    const auto folderID = path != "/" ? FileCatalog::KnownNodeIDOf(folder) : std::nullopt;
+    if (const auto contents = folderID ? KeptListings::Current(*folderID, folder) : nullptr) {
+        const auto position = KeptListings::PositionOf(*contents, PathParts::NameOf(path));
+        if (!position) {
+            return ENOENT;
+        }
+        const UInt8 type = contents->children.entries[*position].type;
+        if (type != DT_UNKNOWN &&
+            KeptListings::IdentityOf(*contents, *position, folder, status.identity) == 0) {
+            status.isFolder = type == DT_DIR;
+            return 0;
+        }
+    }
+    return LookAt(AT_FDCWD, path.c_str(), status);
+}
+
+OSErr FindItem(const FSRef* ref, FoundItem& item) {
+    RefContents contents = ReadRef(ref);
+    if (!contents.path) {
+        return PathlessRefError(contents);
+    }
+    if (const int error = LookUp(*contents.path, item.status); error != 0) {
         return ItemErrorFromErrno(error);
     }
     if (!SameItem(contents.identity, item.status.identity)) {
         return fnfErr;
     }
     item.nodeID = contents.nodeID;
-    item.path = contents.path;
+    item.path = std::move(*contents.path);
     return noErr;
 }
 
 OSErr MakeRefAt(std::string_view path, FSRef* ref, Boolean* isFolder) {
     // Looked at first, so that a path that names nothing takes no id.
     ItemStatus status;
-    if (const int error = LookAt(AT_FDCWD, std::string(path).c_str(), status); error != 0) {
+    if (const int error = LookUp(std::string(path), status); error != 0) {
         return FileErrorFromErrno(error);
     }
     MakeRef(FileCatalog::NodeIDOf(path), status.identity, ref);
@@ -102,19 +137,18 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
 
 void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
                 unsigned char* specName) {
-    const std::string* folder = FileCatalog::PathOf(parentID);
-    const auto siblingExists = [folder](const std::string& sibling) {
+    const std::optional<std::string> folder = FileCatalog::PathOf(parentID);
+    const auto siblingExists = [&folder](const std::string& sibling) {
         ItemStatus status;
-        return folder != nullptr &&
-               LookAt(AT_FDCWD, PathParts::ChildOf(*folder, sibling).c_str(), status) == 0;
+        return folder && LookUp(PathParts::ChildOf(*folder, sibling), status) == 0;
     };
     // Whether another item of the folder, known by the node id `macRoman` carries,
     // has `macRoman` as its shortened name. That item's own name is worked out
     // without this test, so two such names never ask about each other.
     const auto siblingsShortName = [&](const std::string& macRoman) {
         const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
-        const std::string* sibling = FileCatalog::PathOf(id);
-        if (folder == nullptr || sibling == nullptr || PathParts::FolderOf(*sibling) != *folder ||
+        const std::optional<std::string> sibling = FileCatalog::PathOf(id);
+        if (!folder || !sibling || PathParts::FolderOf(*sibling) != *folder ||
             PathParts::NameOf(*sibling) == name) {
             return false;
         }

@@ -6,6 +6,7 @@
 #include "ItemIdentity.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,17 @@ namespace platform {
 /// An item that exists now.
 struct FoundItem {
     UInt32 nodeID;
-    const std::string* path; // kept by the catalog
+    std::string path;
     ItemStatus status;
 };
 
+/// What the item at `path` (absolute, without "." or ".." parts) is now: from a
+/// kept listing of the item or of its folder when one is certainly current, in
+/// one look at a folder; otherwise as LookAt finds it. 0, or the errno value.
+int LookUp(const std::string& path, ItemStatus& status);
+
 /// The item `ref` names: errFSBadFSRef for a reference no call made, fnfErr when
-/// its path now holds another item or nothing.
+/// its path now holds another item or nothing, or the catalog has let it go.
 OSErr FindItem(const FSRef* ref, FoundItem& item);
 
 /// A reference to the item at `path` (absolute, without "." or ".." parts),
@@ -29,10 +35,14 @@ OSErr MakeRefAt(std::string_view path, FSRef* ref, Boolean* isFolder = nullptr);
 /// What `ref` holds, without asking the file system whether it is still true.
 struct RefContents {
     UInt32 nodeID;
-    const std::string* path; // null for a reference no call made
+    std::optional<std::string> path; // nothing for a reference no call made
     ItemIdentity identity;
 };
 RefContents ReadRef(const FSRef* ref);
+
+/// What a reference without a path answers: errFSBadFSRef when no call made it,
+/// fnfErr when the catalog has let its path go.
+OSErr PathlessRefError(const RefContents& ref);
 
 void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref);
 

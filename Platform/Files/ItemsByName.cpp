@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 
 using namespace platform;
 
@@ -18,15 +19,15 @@ namespace {
 
 bool exists(const std::string& path, OSErr& err) {
     ItemStatus status;
-    const int error = LookAt(AT_FDCWD, path.c_str(), status);
+    const int error = LookUp(path, status);
     err = error == 0 ? OSErr{noErr} : ItemErrorFromErrno(error);
     return error == 0;
 }
 
-OSErr findFolder(SInt32 dirID, const std::string*& folder) {
-    folder = dirID > 0 ? FileCatalog::PathOf(static_cast<UInt32>(dirID)) : nullptr;
+OSErr findFolder(SInt32 dirID, std::optional<std::string>& folder) {
+    folder = dirID > 0 ? FileCatalog::PathOf(static_cast<UInt32>(dirID)) : std::nullopt;
     ItemStatus status;
-    const int error = folder == nullptr ? ENOENT : LookAt(AT_FDCWD, folder->c_str(), status);
+    const int error = !folder ? ENOENT : LookUp(*folder, status);
     if (error != 0) {
         const OSErr err = ItemErrorFromErrno(error);
         return err == fnfErr ? OSErr{dirNFErr} : err;
@@ -45,8 +46,9 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
     // item whose on-disk name is written the same way has yielded it.
     OSErr err = noErr;
     const UInt32 nodeID = MacNames::NodeIDInSpecName(name);
-    if (const std::string* known = nodeID != 0 ? FileCatalog::PathOf(nodeID) : nullptr;
-        known != nullptr && PathParts::FolderOf(*known) == folder) {
+    if (const std::optional<std::string> known =
+            nodeID != 0 ? FileCatalog::PathOf(nodeID) : std::nullopt;
+        known && PathParts::FolderOf(*known) == folder) {
         Str63 knownName;
         SpecNameIn(
             folderID, PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
@@ -88,7 +90,7 @@ OSErr findNamedItem(SInt16 vRefNum, SInt32 dirID, std::string_view name, std::st
     if (name.size() > MacNames::specNameLimit) {
         return bdNamErr;
     }
-    const std::string& root = *FileCatalog::PathOf(fsRtDirID);
+    const std::string root = *FileCatalog::PathOf(fsRtDirID);
     if (dirID == fsRtParID && !name.empty()) {
         if (name != PathParts::NameOf(root)) {
             return fnfErr;
@@ -96,7 +98,7 @@ OSErr findNamedItem(SInt16 vRefNum, SInt32 dirID, std::string_view name, std::st
         path = root;
         return noErr;
     }
-    const std::string* folder = nullptr;
+    std::optional<std::string> folder;
     if (const OSErr err = findFolder(dirID, folder); err != noErr) {
         return err;
     }

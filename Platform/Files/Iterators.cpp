@@ -1,12 +1,13 @@
 // Folder iteration: FSOpenIterator, FSGetCatalogInfoBulk, FSCloseIterator.
 //
-// Opening reads the whole folder in one pass, so that positions hold for the
-// life of the iterator. Children are sorted by name only once a batch has to
-// say which child it holds; counting never sorts and never asks about a child.
+// An iterator holds the folder's contents as they were when it was opened (a
+// kept listing while the folder is unchanged, else one read in one pass), so
+// that positions hold for its whole life. A batch asks the file system about a
+// child only for a reference, and only the first time any batch needs it.
 #include "Catalog.h"
 #include "FaultPoints.h"
 #include "Items.h"
-#include "Listing.h"
+#include "KeptListings.h"
 #include "MacNames.h"
 #include "Support/FileDescriptor.h"
 #include "Support/PathParts.h"
@@ -17,17 +18,14 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <unordered_set>
 
 using namespace platform;
 
 struct OpaqueFSIterator {
-    FileDescriptor folder; // kept open: children are looked at relative to it
     UInt32 folderID = 0;
-    const std::string* folderPath = nullptr;
-    FolderListing children;
-    bool sorted = false;
+    std::string folderPath;
+    std::shared_ptr<FolderContents> contents;
     std::size_t next = 0;
 };
 
@@ -53,27 +51,16 @@ OSErr whyNotOpened(const FSRef* ref, int error) {
 /// One child of an iterator's folder, looked at only as far as a batch asks.
 class Child {
 public:
-    Child(const OpaqueFSIterator& iterator, const FolderListing::Entry& entry)
-        : iterator(iterator), entry(entry), name(iterator.children.nameOf(entry)) {}
+    Child(OpaqueFSIterator& iterator, std::size_t position)
+        : iterator(iterator), position(position),
+          entry(iterator.contents->children.entries[position]),
+          name(iterator.contents->children.nameOf(entry)) {}
 
     UInt32 nodeID() {
         if (!id) {
-            id = FileCatalog::NodeIDOf(PathParts::ChildOf(*iterator.folderPath, name));
+            id = FileCatalog::NodeIDOf(PathParts::ChildOf(iterator.folderPath, name));
         }
         return *id;
-    }
-
-    OSErr status(const ItemStatus*& answer) {
-        if (!lookedAt) {
-            if (const int error =
-                    LookAt(iterator.folder.get(), iterator.children.cNameOf(entry), info);
-                error != 0) {
-                return ItemErrorFromErrno(error);
-            }
-            lookedAt = true;
-        }
-        answer = &info;
-        return noErr;
     }
 
     OSErr isFolder(bool& folder) {
@@ -81,10 +68,14 @@ public:
             folder = entry.type == DT_DIR;
             return noErr;
         }
-        const ItemStatus* st = nullptr;
-        const OSErr err = status(st);
-        folder = err == noErr && st->isFolder;
-        return err;
+        ItemStatus status;
+        if (const int error =
+                LookAt(AT_FDCWD, PathParts::ChildOf(iterator.folderPath, name).c_str(), status);
+            error != 0) {
+            return ItemErrorFromErrno(error);
+        }
+        folder = status.isFolder;
+        return noErr;
     }
 
     OSErr describe(FSCatalogInfoBitmap whichInfo, FSCatalogInfo* info, FSRef* ref, FSSpec* spec,
@@ -100,10 +91,9 @@ public:
             FillCatalogInfo(whichInfo, folder, iterator.folderID, id, info);
         }
         if (ref != nullptr) {
-            // Only who the child is: one call where the file system gives handles.
             ItemIdentity identity;
-            if (const int error =
-                    Identify(iterator.folder.get(), iterator.children.cNameOf(entry), identity);
+            if (const int error = KeptListings::IdentityOf(*iterator.contents, position,
+                                                           iterator.folderPath, identity);
                 error != 0) {
                 return ItemErrorFromErrno(error);
             }
@@ -119,13 +109,32 @@ public:
     }
 
 private:
-    const OpaqueFSIterator& iterator;
+    OpaqueFSIterator& iterator;
+    std::size_t position;
     const FolderListing::Entry& entry;
     std::string_view name;
     std::optional<UInt32> id;
-    bool lookedAt = false;
-    ItemStatus info;
 };
+
+/// The contents of the folder `ref` names: kept ones when they are certainly
+/// current, else read now.
+OSErr contentsOf(const FSRef* container, const RefContents& ref,
+                 std::shared_ptr<FolderContents>& contents) {
+    contents = KeptListings::Current(ref.nodeID, *ref.path);
+    if (contents == nullptr) {
+        // Opened without following a link; what was opened is then checked.
+        const FileDescriptor folder(
+            open(ref.path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.isOpen()) {
+            return whyNotOpened(container, errno);
+        }
+        if (const OSErr err = KeptListings::Read(folder.get(), ref.nodeID, contents);
+            err != noErr) {
+            return err;
+        }
+    }
+    return SameItem(ref.identity, contents->identity) ? OSErr{noErr} : OSErr{fnfErr};
+}
 
 } // namespace
 
@@ -137,30 +146,16 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
         if (iteratorFlags != kFSIterateFlat) {
             return errFSBadIteratorFlags;
         }
-        const RefContents ref = ReadRef(container);
-        if (ref.path == nullptr) {
-            return errFSBadFSRef;
+        RefContents ref = ReadRef(container);
+        if (!ref.path) {
+            return PathlessRefError(ref);
         }
         auto opened = std::make_unique<OpaqueFSIterator>();
-        // Opening without following a link, then checking what was opened, is
-        // the one look at the folder that the listing needs.
-        opened->folder = FileDescriptor(
-            open(ref.path->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!opened->folder.isOpen()) {
-            return whyNotOpened(container, errno);
-        }
-        ItemIdentity identity;
-        if (const int error = Identify(opened->folder.get(), "", identity); error != 0) {
-            return FileErrorFromErrno(error);
-        }
-        if (!SameItem(ref.identity, identity)) {
-            return fnfErr;
-        }
-        opened->folderID = ref.nodeID;
-        opened->folderPath = ref.path;
-        if (const OSErr err = ReadFolder(opened->folder.get(), opened->children); err != noErr) {
+        if (const OSErr err = contentsOf(container, ref, opened->contents); err != noErr) {
             return err;
         }
+        opened->folderID = ref.nodeID;
+        opened->folderPath = std::move(*ref.path);
         openIterators().insert(opened.get());
         *iterator = opened.release();
         return noErr;
@@ -199,17 +194,13 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
         if (containerChanged != nullptr) {
             *containerChanged = false;
         }
-        auto& entries = iterator->children.entries;
+        const auto& entries = iterator->contents->children.entries;
         const ItemCount batch =
             std::min({maximumObjects, shape.limit, ItemCount(entries.size() - iterator->next)});
         FSCatalogInfo* infos = whichInfo != kFSCatInfoNone ? catalogInfos : nullptr;
         if (infos || refs || specs || names) {
-            if (!iterator->sorted) {
-                iterator->children.sortByName();
-                iterator->sorted = true;
-            }
             for (ItemCount i = 0; i < batch; ++i) {
-                Child child(*iterator, entries[iterator->next]);
+                Child child(*iterator, iterator->next);
                 if (const OSErr err = child.describe(
                         whichInfo, infos ? infos + i : nullptr, refs ? refs + i : nullptr,
                         specs ? specs + i : nullptr, names ? names + i : nullptr);

@@ -61,10 +61,10 @@ OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize) {
         if (const OSErr err = FindItem(ref, item); err != noErr) {
             return err;
         }
-        if (item.path->size() >= maxPathSize) {
+        if (item.path.size() >= maxPathSize) {
             return pathTooLongErr;
         }
-        std::memcpy(path, item.path->c_str(), item.path->size() + 1);
+        std::memcpy(path, item.path.c_str(), item.path.size() + 1);
         return noErr;
     });
 }

@@ -18,7 +18,7 @@ OSErr FSGetVolumeInfo(FSVolumeRefNum volume, ItemCount volumeIndex, FSVolumeRefN
         if (whichInfo != kFSVolInfoNone) {
             return errFSBadInfoBitmap;
         }
-        const std::string& root = *FileCatalog::PathOf(fsRtDirID);
+        const std::string root = *FileCatalog::PathOf(fsRtDirID);
         if (rootDirectory != nullptr) {
             if (const OSErr err = MakeRefAt(root, rootDirectory); err != noErr) {
                 return err;

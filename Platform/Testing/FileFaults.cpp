@@ -27,6 +27,7 @@ struct Switch {
     std::array<unsigned long, callKinds> calls{};
     std::vector<Fault> faults;
     std::vector<Shape> shapes;
+    bool wholeSeconds = false;
 };
 
 Switch& theSwitch() {
@@ -46,9 +47,12 @@ void ShapeBatch(unsigned long n, ItemCount limit, OSErr error) {
     theSwitch().shapes.push_back({callsOf(Call::FSGetCatalogInfoBulk) + n, {limit, error}});
 }
 
+void SeeWholeSecondStamps(bool coarse) { theSwitch().wholeSeconds = coarse; }
+
 void Clear() {
     theSwitch().faults.clear();
     theSwitch().shapes.clear();
+    theSwitch().wholeSeconds = false;
 }
 
 bool Pending() { return !theSwitch().faults.empty() || !theSwitch().shapes.empty(); }
@@ -77,6 +81,13 @@ BatchShape InjectedBatchShape() {
     const BatchShape shape = hit->shape;
     s.shapes.erase(hit);
     return shape;
+}
+
+void InjectedStampGrain(ItemStamp& stamp) {
+    if (theSwitch().wholeSeconds) {
+        stamp.changedNanoseconds = 0;
+        stamp.modifiedNanoseconds = 0;
+    }
 }
 
 } // namespace FileFaults

@@ -20,7 +20,12 @@ void FailCall(Call call, unsigned long n, OSErr error);
 /// result (a failure that still carries items).
 void ShapeBatch(unsigned long n, ItemCount limit, OSErr error = noErr);
 
-/// Forgets every fault that has not struck yet.
+/// While `coarse`, folders' time stamps are seen cut to whole seconds, so that
+/// changes within one second leave a folder's stamp as it was, as on a file
+/// system with a coarse clock.
+void SeeWholeSecondStamps(bool coarse);
+
+/// Forgets every fault that has not struck yet, and sees stamps as they are.
 void Clear();
 
 /// Whether a fault set by FailCall or ShapeBatch has not struck yet: a test that

@@ -5,8 +5,8 @@
 #   b. BareSpawn, a C program that reads nothing and only posix_spawns the item;
 #   c. a #!/bin/sh wrapper that execs the item;
 # side by side on one bundle with 10 items in Resources, then the launcher alone
-# with 100 and 1,000 items. The item is a program that does nothing, named so
-# that it comes last among the items, where the launcher's search ends.
+# with 100, 1,000 and 10,000 items. The item is a program that does nothing,
+# named so that it comes last among the items, where the launcher's search ends.
 #   StartTime.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -32,7 +32,7 @@ bundle() {
     "$build/bin/mkbundle" --launch zz-item -o "$work/Bench$items.app" "$work/zz-item" \
         "$fillers"/* >/dev/null
 }
-for items in 10 100 1000; do
+for items in 10 100 1000 10000; do
     bundle "$items"
 done
 
@@ -65,7 +65,23 @@ compare "$work/side-by-side.csv" 300 \
     --command-name "launcher 10 items" "$work/Bench10.app/Contents/MacOS/Bench10" \
     --command-name "sh wrapper" "$wrapper"
 echo "-- the launcher as Resources grows, against 10 items"
-compare "$work/items.csv" 10 \
+compare "$work/items.csv" 30 \
     --command-name "launcher 10 items" "$work/Bench10.app/Contents/MacOS/Bench10" \
     --command-name "launcher 100 items" "$work/Bench100.app/Contents/MacOS/Bench100" \
-    --command-name "launcher 1000 items" "$work/Bench1000.app/Contents/MacOS/Bench1000"
+    --command-name "launcher 1000 items" "$work/Bench1000.app/Contents/MacOS/Bench1000" \
+    --command-name "launcher 10000 items" "$work/Bench10000.app/Contents/MacOS/Bench10000"
+
+# The figures the File Manager's catalog is judged by, from the two runs above.
+cpu_of() { awk -F, -v name="$2" '$1 == name { print ($5 + $6) * 1000 }' "$1"; }
+wall_of() { awk -F, -v name="$2" '$1 == name { print $4 * 1000 }' "$1"; }
+echo "-- ratios"
+awk -v spawn="$(cpu_of "$work/side-by-side.csv" "BareSpawn")" \
+    -v ten="$(cpu_of "$work/side-by-side.csv" "launcher 10 items")" \
+    -v ten2="$(cpu_of "$work/items.csv" "launcher 10 items")" \
+    -v thousand="$(cpu_of "$work/items.csv" "launcher 1000 items")" \
+    -v wall="$(wall_of "$work/items.csv" "launcher 10000 items")" \
+    'BEGIN {
+         printf "launcher CPU, 10 items / BareSpawn          %7.2fx\n", ten / spawn
+         printf "launcher CPU, item last of 1000 / of 10     %7.2fx\n", thousand / ten2
+         printf "launcher wall, item last of 10000           %7.2f ms\n", wall
+     }'

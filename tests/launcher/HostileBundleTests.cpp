@@ -198,20 +198,20 @@ TEST_F(HostileBundle, EndsWithStatusZeroAndStartsOnlyWhatItNames) {
              CopyProbe(elsewhere / "probe");
              return elsewhere / "probe";
          }},
-        {"Resources of 10000 entries",
+        {"Resources of 10000 entries, the item last",
          [](const fs::path& contents) {
              for (int i = 0; i < 9999; ++i) {
                  char name[16];
                  std::snprintf(name, sizeof name, "entry%05d", i);
                  std::ofstream(resourcesIn(contents) / name);
              }
-             // The 201st child by name: every candidate before it is fetched and
-             // compared, from a listing of all 10000.
+             // Last by name: every candidate before it is fetched and compared,
+             // the folder recounted and listed again before each of them.
              WriteFile(contents / "Info.plist",
                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + launchKey +
-                           "</key><string>entry00199x</string></dict></plist>");
-             CopyProbe(resourcesIn(contents) / "entry00199x");
-             return resourcesIn(contents) / "entry00199x";
+                           "</key><string>zz-probe</string></dict></plist>");
+             CopyProbe(resourcesIn(contents) / "zz-probe");
+             return resourcesIn(contents) / "zz-probe";
          }},
         {"an ordinary bundle, for comparison", probeNamedInXml},
     };

@@ -170,6 +170,11 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     checkMacName(plan.launchName, "program name");
     checkLaunchedItem(*launched);
     plan.resources = options.resources;
+    CheckDesktopOptions(options.desktop);
+    if (!options.desktop.icon.empty() && names.contains(ItemName(options.desktop.icon))) {
+        refuse("two resources are named " + inQuotes(ItemName(options.desktop.icon)));
+    }
+    plan.desktop = options.desktop;
 
     plan.identifier =
         options.identifier.empty() ? defaultIdentifier(plan.name) : options.identifier;

@@ -15,6 +15,7 @@ struct BundlePlan {
     std::string launchName;
     std::filesystem::path launcher;
     std::vector<std::filesystem::path> resources;
+    DesktopOptions desktop;
     bool replaceOutput = false;
     std::vector<BundledLibrary> libraries; // copied into Contents/Frameworks
     std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)

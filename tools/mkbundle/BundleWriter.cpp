@@ -44,14 +44,18 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
 
-    WriteInfoPlist(bundle / BundleLayout::infoPlist,
-                   {
-                       {"CFBundleExecutable", plan.name},
-                       {"CFBundleIdentifier", plan.identifier},
-                       {"CFBundleName", plan.name},
-                       {"CFBundlePackageType", applicationPackageType},
-                       {kBundleLaunchAppKey, plan.launchName},
-                   });
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"CFBundleExecutable", plan.name},
+        {"CFBundleIdentifier", plan.identifier},
+        {"CFBundleName", plan.name},
+        {"CFBundlePackageType", applicationPackageType},
+        {kBundleLaunchAppKey, plan.launchName},
+    };
+    for (auto& entry : DesktopInfoPlistEntries(plan.desktop)) {
+        entries.push_back(std::move(entry));
+    }
+    WriteInfoPlist(bundle / BundleLayout::infoPlist, entries);
+    WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
 
     // copy keeps each file's permissions, so programs stay executable.
     for (const fs::path& resource : plan.resources) {

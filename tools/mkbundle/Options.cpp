@@ -3,7 +3,10 @@
 const char* const usageText =
     "usage: mkbundle [--launch NAME] [--identifier ID] [--launcher PATH] [--force]\n"
     "                [--bundle-libraries] [--include-library NAME] [--exclude-library NAME]\n"
-    "                [--allow-missing] [--list-libraries] -o NAME.app PROGRAM [RESOURCE...]\n"
+    "                [--allow-missing] [--list-libraries]\n"
+    "                [--icon FILE] [--display-name NAME] [--localized-name LANG=NAME]...\n"
+    "                [--category public.app-category.KIND]\n"
+    "                -o NAME.app PROGRAM [RESOURCE...]\n"
     "Writes NAME.app: the launcher as Contents/MacOS/NAME, an Info.plist, and PROGRAM\n"
     "and the other resources in Contents/Resources. Opening the bundle starts the\n"
     "resource named by --launch (default: PROGRAM's file name).\n"
@@ -15,7 +18,9 @@ const char* const usageText =
     "                          it is part of the base system\n"
     "  --exclude-library NAME  leave the library NAME to the system\n"
     "  --allow-missing         leave a library that is not found to the system\n"
-    "  --list-libraries        print what would be copied and why; write nothing\n";
+    "  --list-libraries        print what would be copied and why; write nothing\n"
+    "The icon, names and category are what the desktop shows once the bundle is\n"
+    "registered with appbundle.\n";
 
 BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     BundleOptions options;
@@ -37,6 +42,14 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.identifier = value();
         } else if (argument == "--launcher") {
             options.launcher = value();
+        } else if (argument == "--icon") {
+            options.desktop.icon = value();
+        } else if (argument == "--display-name") {
+            options.desktop.displayName = value();
+        } else if (argument == "--localized-name") {
+            options.desktop.localizedNames.push_back(value());
+        } else if (argument == "--category") {
+            options.desktop.category = value();
         } else if (argument == "--force") {
             options.force = true;
         } else if (argument == "--bundle-libraries") {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dependencies.h"
+#include "DesktopOptions.h"
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@ struct BundleOptions {
     std::string launchName;                       // empty: the first resource's name
     std::string identifier;                       // empty: made from the name
     std::filesystem::path launcher;               // empty: found beside mkbundle
+    DesktopOptions desktop;                       // icon, names, category
     bool force = false;
     bool bundleLibraries = false; // copy the resources' own libraries into the bundle
     LibraryChoice libraryChoice;

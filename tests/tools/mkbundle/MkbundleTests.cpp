@@ -61,6 +61,16 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
         {"launcher not found",
          {"--launcher", "absent-launcher", "-o", "Out.app", "probe"},
          "launcher 'absent-launcher' not found"},
+        {"localized name without a language",
+         {"--localized-name", "Hallo", "-o", "Out.app", "probe"},
+         "is not LANG=NAME"},
+        {"localized name with a path for a language",
+         {"--localized-name", "../de=Hallo", "-o", "Out.app", "probe"},
+         "is not LANG=NAME"},
+        {"category that is no application category",
+         {"--category", "Game", "-o", "Out.app", "probe"},
+         "is not public.app-category.NAME"},
+        {"missing icon", {"--icon", "absent.png", "-o", "Out.app", "probe"}, "is not a file"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,48 @@
+// Shared by the appbundle tests: a scratch data folder, bundles made with
+// mkbundle around the probe, icon images, and the tool run as users run it.
+#pragma once
+
+#include "LaunchSupport.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+/// A square PNG image of `side` pixels.
+std::string PngImage(unsigned side);
+/// The side of the square PNG file at `path`; 0 when it is none.
+unsigned PngSide(const fs::path& path);
+/// An .icns file of the given entries (type, data), in that order.
+std::string IcnsFile(const std::vector<std::pair<std::string, std::string>>& entries);
+
+/// Every path under `folder`, relative, with a "/" after folders.
+std::set<std::string> TreeOf(const fs::path& folder);
+
+/// The value of `key` in the entry at `path`; empty when it has none.
+std::string EntryValue(const fs::path& path, const std::string& key);
+
+/// The status a program ended with (as waitpid gave it), as a word for messages.
+int ExitStatus(const ProgramRun& run);
+
+/// Runs appbundle, its data folder in the scratch folder, its standard input
+/// closed. The probe records itself when a bundle's item starts.
+class AppbundleTest : public WatchedLaunchTest {
+protected:
+    void SetUp() override;
+
+    fs::path data() const { return temp.path() / "data"; }
+    fs::path entry(const std::string& identifier) const {
+        return data() / "applications" / (identifier + ".desktop");
+    }
+
+    ProgramRun appbundle(const std::vector<std::string>& arguments,
+                         const std::string& prefix = "") const;
+    /// Name.app in `folder`, made by mkbundle with `options`, starting the probe.
+    fs::path makeBundle(const fs::path& folder, const std::string& name,
+                        const std::vector<std::string>& options = {}) const;
+    /// Runs `gio launch` on the entry and waits until whatever it started has
+    /// ended: true when the probe ran.
+    bool launchEntry(const fs::path& entryPath, std::string* ranAs = nullptr) const;
+    /// desktop-file-validate's complaints about the entry; empty when it passes.
+    std::string validate(const fs::path& entryPath) const;
+};

@@ -1,0 +1,113 @@
+// What the desktop sees of a registered bundle: the entry starts it, wherever
+// it lies and whatever its path holds, in the user's language; and appbundle
+// open starts a bundle as a user opens it.
+
+#include "AppbundleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST_F(AppbundleTest, EntryStartsABundleWhosePathHoldsOddCharacters) {
+    const std::pair<const char*, std::string> places[] = {
+        {"plain", "Apps"},
+        {"spaces and quotes", "My Apps/it's \"quoted\""},
+        {"shell and field characters", "$HOME %f %% `true` back\\slash ;&|<>*?#()~"},
+        {"non-ASCII letters", "Programme für Zoë/日本語"},
+        {"a leading space and a tab", " lead\ttab"},
+    };
+    int n = 0;
+    for (const auto& [what, folder] : places) {
+        SCOPED_TRACE(what);
+        const std::string identifier = "org.example.odd" + std::to_string(n++);
+        const fs::path app =
+            makeBundle(temp.path() / folder, "Odd Probe", {"--identifier", identifier});
+        const ProgramRun run = appbundle({"register", app.string()});
+        ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(validate(entry(identifier)), "");
+
+        std::string ranAs;
+        EXPECT_TRUE(launchEntry(entry(identifier), &ranAs)) << ReadFile(entry(identifier));
+        EXPECT_EQ(ranAs, (app / "Contents/Resources/probe").string());
+    }
+}
+
+TEST_F(AppbundleTest, EntryCarriesTheNameOfEveryLocalization) {
+    const fs::path app =
+        makeBundle(temp.path() / "Apps", "Probe",
+                   {"--identifier", "org.example.names", "--display-name", "Probe",
+                    "--localized-name", "fr=Sonde", "--localized-name", "pt-BR=Sonda \"nova\""});
+    // A strings file as a Mac writes it: UTF-16 with a byte-order mark.
+    const std::u16string german =
+        u"/* Deutsch */\n\"CFBundleDisplayName\" = \"Sonde für \\\"Größe\\\"\";\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : german) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    fs::create_directories(app / "Contents/Resources/de.lproj");
+    WriteFile(app / "Contents/Resources/de.lproj/InfoPlist.strings", utf16);
+    // Hostile strings files are as if absent.
+    fs::create_directories(app / "Contents/Resources/it.lproj");
+    WriteFile(app / "Contents/Resources/it.lproj/InfoPlist.strings",
+              "\"CFBundleDisplayName\" = \"unterminated;\n" + std::string(5000, '"'));
+    fs::create_directories(app / "Contents/Resources/es.lproj");
+    WriteFile(app / "Contents/Resources/es.lproj/InfoPlist.strings",
+              std::string("\0\0\xFE\xFF", 4));
+
+    setenv("LANGUAGE", "fr", 1); // the plain Name must not depend on who registers
+    const ProgramRun run = appbundle({"register", app.string()});
+    unsetenv("LANGUAGE");
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path desktop = entry("org.example.names");
+    EXPECT_EQ(validate(desktop), "");
+    EXPECT_EQ(EntryValue(desktop, "Name"), "Probe");
+    EXPECT_EQ(EntryValue(desktop, "Name[de]"), "Sonde für \"Größe\"");
+    EXPECT_EQ(EntryValue(desktop, "Name[fr]"), "Sonde");
+    EXPECT_EQ(EntryValue(desktop, "Name[pt_BR]"), "Sonda \"nova\"");
+    EXPECT_EQ(EntryValue(desktop, "Name[it]"), "");
+    EXPECT_EQ(EntryValue(desktop, "Name[es]"), "");
+}
+
+class OpenTest : public AppbundleTest {};
+
+TEST_F(OpenTest, OpensByPathAndByNameWithTheLaunchersStatus) {
+    makeBundle(work(), "Here");
+    const fs::path elsewhere = makeBundle(temp.path() / "Apps", "There");
+    const std::pair<const char*, std::string> targets[] = {
+        {"a name in the working folder", "Here"},
+        {"a name with its extension", "Here.app"},
+        {"a path", elsewhere.string()},
+    };
+    for (const auto& [what, target] : targets) {
+        SCOPED_TRACE(what);
+        const ProgramRun run = appbundle({"open", target});
+        EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+        int status = 0;
+        while (WaitForAdopted(status)) {
+        }
+        EXPECT_TRUE(ReadProbeRecord(marker()).contains("pid"));
+        fs::remove(marker());
+    }
+}
+
+TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
+    setenv("HOME", temp.path().c_str(), 1);
+    const ProgramRun run = appbundle({"open", "Nowhere"});
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_EQ(run.errors, "appbundle: no application named 'Nowhere' in ., ~/Applications, "
+                          "/usr/local/Applications, /Applications\n");
+}
+
+TEST_F(OpenTest, TheLaunchersFailureIsItsStatus) {
+    const fs::path app = MakeBundle(temp.path(), "Broken");
+    // A launcher that ends with a status of its own.
+    WriteFile(app / "Contents/MacOS/Broken", "#!/bin/sh\nexit 7\n");
+    fs::permissions(app / "Contents/MacOS/Broken", fs::perms::owner_all);
+    const ProgramRun run = appbundle({"open", app.string()});
+    EXPECT_EQ(ExitStatus(run), 7);
+}
+
+} // namespace

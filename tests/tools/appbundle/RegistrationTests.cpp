@@ -1,0 +1,276 @@
+// appbundle register, list and unregister, run as users run them.
+
+#include "AppbundleSupport.h"
+#include "Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* identifier = "org.example.probe";
+
+class RegistrationTest : public AppbundleTest {
+protected:
+    fs::path bundle(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> all{"--identifier", identifier};
+        all.insert(all.end(), options.begin(), options.end());
+        return makeBundle(temp.path() / "Apps", "Probe", all);
+    }
+
+    void registerOk(const fs::path& path) {
+        const ProgramRun run = appbundle({"register", path.string()});
+        ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(validate(entry(identifier)), "");
+    }
+};
+
+TEST_F(RegistrationTest, EntryNamesTheBundleAndStartsIt) {
+    const fs::path app = bundle(
+        {"--display-name", "Probe Tool", "--category", "public.app-category.developer-tools"});
+    registerOk(app);
+
+    const fs::path launcher = app / "Contents/MacOS/Probe";
+    EXPECT_EQ(EntryValue(entry(identifier), "Name"), "Probe Tool");
+    EXPECT_EQ(EntryValue(entry(identifier), "TryExec"), launcher.string());
+    EXPECT_EQ(EntryValue(entry(identifier), "Categories"), "Development;");
+    EXPECT_EQ(EntryValue(entry(identifier), "Icon"), "");
+    EXPECT_TRUE(launchEntry(entry(identifier)));
+}
+
+TEST_F(RegistrationTest, UnregisterLeavesTheDataFolderAsItWas) {
+    // Someone else's entry and icon folders were there before.
+    fs::create_directories(data() / "applications");
+    fs::create_directories(data() / "icons/hicolor/48x48/apps");
+    WriteFile(data() / "applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=true\n");
+    const std::set<std::string> before = TreeOf(data());
+    WriteFile(temp.path() / "Probe.icns",
+              IcnsFile({{"ic07", PngImage(128)}, {"icp4", PngImage(16)}}));
+    const fs::path app = bundle({"--icon", (temp.path() / "Probe.icns").string()});
+
+    registerOk(app);
+    const std::set<std::string> registered = TreeOf(data());
+    registerOk(app);
+    EXPECT_EQ(TreeOf(data()), registered) << "registering twice gives the same files";
+    EXPECT_TRUE(registered.contains("icons/hicolor/128x128/apps/org.example.probe.png"));
+
+    for (const std::string& target : {app.string(), std::string(identifier)}) {
+        SCOPED_TRACE(target);
+        const ProgramRun run = appbundle({"unregister", target});
+        EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(TreeOf(data()), before);
+        registerOk(app);
+    }
+}
+
+TEST_F(RegistrationTest, MovedBundleIsHiddenUntilRegisteredAgain) {
+    const fs::path app = bundle();
+    registerOk(app);
+    const std::set<std::string> registered = TreeOf(data());
+    const fs::path moved = temp.path() / "Elsewhere" / "Probe.app";
+    fs::create_directories(moved.parent_path());
+    fs::rename(app, moved);
+
+    EXPECT_FALSE(launchEntry(entry(identifier))) << "the desktop no longer offers it";
+    ProgramRun list = appbundle({"list"});
+    EXPECT_EQ(list.output, std::string(identifier) + "\t" + app.string() + "\tmissing\n");
+
+    registerOk(moved);
+    EXPECT_EQ(TreeOf(data()), registered);
+    EXPECT_EQ(EntryValue(entry(identifier), "TryExec"), (moved / "Contents/MacOS/Probe").string());
+    EXPECT_TRUE(launchEntry(entry(identifier)));
+    list = appbundle({"list"});
+    EXPECT_EQ(list.output, std::string(identifier) + "\t" + moved.string() + "\tpresent\n");
+}
+
+TEST_F(RegistrationTest, IconFilesHaveTheSizesTheirFoldersSay) {
+    struct IconCase {
+        const char* what;
+        std::string fileName;
+        std::string contents;
+        std::set<std::string> installed; // under icons/hicolor
+    };
+    const std::string damagedPng = PngImage(64).substr(0, 60);
+    const IconCase cases[] = {
+        {"a PNG", "icon.png", PngImage(48), {"48x48/apps/org.example.probe.png"}},
+        {"an SVG",
+         "icon.svg",
+         "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n",
+         {"scalable/apps/org.example.probe.svg"}},
+        {"an .icns of PNG images, one size twice, one not PNG, one of no theme size",
+         "icon.icns",
+         IcnsFile({{"ic07", PngImage(128)},
+                   {"is32", std::string(300, 'x')},
+                   {"icp4", PngImage(16)},
+                   {"ic13", PngImage(256)},
+                   {"ic08", PngImage(256)},
+                   {"ic10", PngImage(1024)},
+                   {"icp6", PngImage(100)},
+                   {"ic12", damagedPng}}),
+         {"128x128/apps/org.example.probe.png", "16x16/apps/org.example.probe.png",
+          "256x256/apps/org.example.probe.png", "512x512@2/apps/org.example.probe.png"}},
+    };
+    for (const IconCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(temp.path() / "Apps");
+        WriteFile(temp.path() / c.fileName, c.contents);
+        const fs::path app = bundle({"--icon", (temp.path() / c.fileName).string()});
+        registerOk(app);
+
+        std::set<std::string> installed;
+        for (const std::string& path : TreeOf(data() / "icons/hicolor")) {
+            if (!path.ends_with("/")) {
+                installed.insert(path);
+            }
+        }
+        EXPECT_EQ(installed, c.installed);
+        for (const std::string& path : installed) {
+            const std::string folder = path.substr(0, path.find('/'));
+            if (path.ends_with(".png")) {
+                const unsigned side = PngSide(data() / "icons/hicolor" / path);
+                const unsigned scale = folder.ends_with("@2") ? 2 : 1;
+                EXPECT_EQ(std::to_string(side / scale) + "x" + std::to_string(side / scale),
+                          folder.substr(0, folder.find('@')))
+                    << path;
+            }
+        }
+        EXPECT_EQ(EntryValue(entry(identifier), "Icon"), identifier);
+        ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+    }
+}
+
+TEST_F(RegistrationTest, AnIconThatCannotBeReadIsSkippedWithOneWarning) {
+    const std::pair<const char*, std::string> icons[] = {
+        {"not an image", "just text"},
+        {"a damaged PNG", PngImage(32).substr(0, 40)},
+        {"an .icns whose length lies", "icns\xff\xff\xff\xff"
+                                       "ic07\x7f\xff\xff\xff"},
+    };
+    for (const auto& [what, contents] : icons) {
+        SCOPED_TRACE(what);
+        fs::remove_all(temp.path() / "Apps");
+        WriteFile(temp.path() / "icon.png", contents);
+        const fs::path app = bundle({"--icon", (temp.path() / "icon.png").string()});
+        const ProgramRun run = appbundle({"register", app.string()});
+
+        EXPECT_EQ(ExitStatus(run), 0);
+        EXPECT_EQ(run.errors.rfind("appbundle: warning: icon ", 0), 0u) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+        EXPECT_EQ(EntryValue(entry(identifier), "Icon"), "");
+        EXPECT_EQ(validate(entry(identifier)), "");
+        EXPECT_FALSE(fs::exists(data() / "icons"));
+    }
+}
+
+TEST_F(RegistrationTest, AFifoForAnIconIsNeverWaitedOn) {
+    const fs::path app = bundle();
+    ASSERT_EQ(mkfifo((app / "Contents/Resources/Probe.icns").c_str(), 0644), 0);
+    // The bundle's Info.plist is mkbundle's; naming the icon needs a plist of our own.
+    WritePlist(app / "Contents/Info.plist",
+               StringDictionary({{"CFBundleExecutable", "Probe"},
+                                 {"CFBundleIdentifier", identifier},
+                                 {"CFBundleIconFile", "Probe"},
+                                 {"ZQLaunchApp", "probe"}}),
+               PlistFormat::xml);
+    const ProgramRun run = appbundle({"register", app.string()});
+
+    EXPECT_FALSE(run.killed);
+    EXPECT_EQ(ExitStatus(run), 0);
+    EXPECT_NE(run.errors.find("cannot be read"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(entry(identifier)));
+}
+
+struct RefusalCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> infoPlist; // empty: no Info.plist
+    const char* reason;
+};
+
+TEST_F(RegistrationTest, ABundleItCannotTakeIsOneLineAndNothingWritten) {
+    const RefusalCase cases[] = {
+        {"no Info.plist", {}, "has no readable Contents/Info.plist"},
+        {"no identifier", {{"CFBundleExecutable", "Probe"}}, "has no CFBundleIdentifier"},
+        {"an identifier that is a path",
+         {{"CFBundleExecutable", "Probe"}, {"CFBundleIdentifier", "../../escape"}},
+         "is not made of letters"},
+        {"no launcher",
+         {{"CFBundleExecutable", "Absent"}, {"CFBundleIdentifier", identifier}},
+         "has no executable"},
+    };
+    const std::set<std::string> before = TreeOf(data());
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path app = MakeBundle(temp.path() / c.what, "Probe");
+        if (!c.infoPlist.empty()) {
+            WritePlist(app / "Contents/Info.plist", StringDictionary(c.infoPlist),
+                       PlistFormat::binary);
+        }
+        const ProgramRun run = appbundle({"register", app.string()});
+
+        EXPECT_EQ(ExitStatus(run), 1);
+        EXPECT_EQ(run.errors.rfind("appbundle: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+        EXPECT_EQ(TreeOf(data()), before);
+    }
+}
+
+TEST_F(RegistrationTest, ARegistrationItDidNotMakeIsLeftAlone) {
+    const fs::path app = bundle();
+    fs::create_directories(data() / "applications");
+    WriteFile(entry(identifier), "someone else's\n");
+    WriteFile(data() / "applications/org.example.probe.appbundle",
+              "bundle /x\nfile ../../outside\n");
+    WriteFile(temp.path() / "outside", "kept\n");
+
+    for (const std::string command : {"register", "unregister"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run =
+            appbundle({command, command == "register" ? app.string() : identifier});
+        EXPECT_EQ(ExitStatus(run), 1);
+        EXPECT_NE(run.errors.find("is damaged"), std::string::npos) << run.errors;
+        EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
+        EXPECT_EQ(ReadFile(temp.path() / "outside"), "kept\n");
+    }
+    fs::remove(data() / "applications/org.example.probe.appbundle");
+    const ProgramRun run = appbundle({"register", app.string()});
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_NE(run.errors.find("was not written by appbundle"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
+}
+
+TEST_F(RegistrationTest, AReadOnlyDataFolderIsOneLineAndNothingHalfWritten) {
+    // The unprivileged user must reach the bundle and the data folder.
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    WriteFile(temp.path() / "Probe.png", PngImage(32));
+    const fs::path app = bundle({"--icon", (temp.path() / "Probe.png").string()});
+    fs::create_directories(data() / "applications");
+    fs::permissions(data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data() / "applications",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // Icons could be written, the entry could not: the icons are taken back.
+    fs::create_directories(data() / "icons");
+    fs::permissions(data() / "icons", fs::perms::all);
+    const std::set<std::string> before = TreeOf(data());
+
+    const ProgramRun run = appbundle({"register", app.string()}, Unprivileged::CommandPrefix());
+
+    EXPECT_EQ(ExitStatus(run), 73);
+    EXPECT_EQ(run.errors.rfind("appbundle: cannot write ", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_EQ(TreeOf(data()), before);
+}
+
+TEST_F(RegistrationTest, UnregisteringWhatIsNotRegisteredIsOneLine) {
+    for (const std::string& target : {std::string(identifier), (temp.path() / "No.app").string()}) {
+        const ProgramRun run = appbundle({"unregister", target});
+        EXPECT_EQ(ExitStatus(run), 1);
+        EXPECT_NE(run.errors.find("is not registered"), std::string::npos) << run.errors;
+    }
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+// A file appbundle writes into the data folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct DataFile {
+    std::filesystem::path relative; // inside the data folder
+    std::string contents;
+};

@@ -1,0 +1,35 @@
+// Where desktop entries and icons go, and writing there without half-written files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+/// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
+std::filesystem::path DataFolder(bool system);
+
+/// The entries' folder inside the data folder, relative to it.
+inline const std::filesystem::path applicationsFolder = "applications";
+
+/// Writes the whole file at `path`, or nothing: it is written beside its place
+/// and renamed there. Throws Refusal (cannotWriteStatus).
+void WriteWhole(const std::filesystem::path& path, const std::string& contents);
+
+/// Makes the missing folders of `relative` inside `root` and returns them,
+/// relative, outermost first. Throws Refusal (cannotWriteStatus).
+std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& root,
+                                               const std::filesystem::path& relative);
+
+/// Removes the file at `path` if there is one. Throws Refusal (cannotWriteStatus).
+void RemoveFile(const std::filesystem::path& path);
+
+/// Removes those of `folders` inside `root` that are empty, innermost first,
+/// and returns the ones left.
+std::vector<std::filesystem::path> RemoveEmptyFolders(const std::filesystem::path& root,
+                                                      std::vector<std::filesystem::path> folders);
+
+/// Whether there is anything at `path` (a link counts, even a broken one).
+bool IsThere(const std::filesystem::path& path);
+
+/// The one line for a file-system error on `path`.
+[[noreturn]] void CannotWrite(const std::filesystem::path& path, const std::error_code& error);

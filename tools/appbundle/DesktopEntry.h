@@ -1,0 +1,23 @@
+// The desktop entry that puts a bundle in the application menu.
+#pragma once
+
+#include "BundleInfo.h"
+
+#include <string>
+
+/// The whole entry for `info`, with `iconName` as its theme icon (empty: no
+/// icon). Throws Refusal when the launcher's path cannot be written in an
+/// entry (not UTF-8, or a control character).
+std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName);
+
+/// A value as an entry's string holds it: backslash, line breaks, tabs and a
+/// leading space escaped, other control characters left out.
+std::string EscapedValue(const std::string& text);
+
+/// One argument of Exec: quoted, with what the quotes and the field codes would
+/// take for their own escaped.
+std::string QuotedArgument(const std::string& argument);
+
+/// The entry's locale (`pt_BR`) for a localization's folder name (`pt-BR`,
+/// `German`); empty when it names none.
+std::string EntryLocale(const std::string& localization);

@@ -1,0 +1,112 @@
+#include "Icons.h"
+
+#include "BoundedFile.h"
+#include "IconImages.h"
+#include "Refusal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t largestIconFile = std::size_t{32} << 20;
+const fs::path themeFolder = "icons/hicolor";
+constexpr std::string_view appsFolder = "apps";
+constexpr std::string_view scalableFolder = "scalable";
+
+// The sizes the hicolor theme has folders for; twice one of them goes into its
+// double-scale folder.
+constexpr std::array<unsigned, 13> themeSides = {16, 22, 24,  32,  36,  48, 64,
+                                                 72, 96, 128, 192, 256, 512};
+constexpr unsigned largestSide = 2 * themeSides.back();
+
+// As on the Mac, the name may leave out the extension.
+constexpr std::array<std::string_view, 3> iconExtensions = {".icns", ".png", ".svg"};
+
+bool isThemeSide(unsigned side) {
+    return std::find(themeSides.begin(), themeSides.end(), side) != themeSides.end();
+}
+
+/// The theme's folder for a square image of `side` pixels; empty when it has none.
+std::string sizeFolder(unsigned side) {
+    const auto square = [](unsigned s) { return std::to_string(s) + "x" + std::to_string(s); };
+    if (isThemeSide(side)) {
+        return square(side);
+    }
+    if (side % 2 == 0 && isThemeSide(side / 2)) {
+        return square(side / 2) + "@2";
+    }
+    return {};
+}
+
+fs::path iconPath(const fs::path& resources, const std::string& name) {
+    std::error_code error;
+    if (fs::path(name).has_extension() && fs::exists(resources / name, error)) {
+        return resources / name;
+    }
+    for (std::string_view extension : iconExtensions) {
+        fs::path candidate = resources / (name + std::string(extension));
+        if (fs::exists(candidate, error)) {
+            return candidate;
+        }
+    }
+    return resources / name;
+}
+
+bool isSvg(std::string_view bytes, const fs::path& path) {
+    // A text file that an SVG reader would take; the renderer judges the rest.
+    constexpr std::size_t head = 4096;
+    return path.extension() == ".svg" &&
+           bytes.substr(0, head).find("<svg") != std::string_view::npos;
+}
+
+void warn(const fs::path& icon, const std::string& why) {
+    std::fprintf(stderr, "appbundle: warning: icon %s %s; no icon installed\n",
+                 Quoted(icon.string()).c_str(), why.c_str());
+}
+
+} // namespace
+
+std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
+    std::vector<DataFile> files;
+    if (info.iconFile.empty()) {
+        return files;
+    }
+    const fs::path icon = iconPath(info.resources, info.iconFile);
+    const std::optional<std::string> bytes = ReadBoundedFile(icon, largestIconFile);
+    if (!bytes) {
+        warn(icon, "cannot be read");
+        return files;
+    }
+    if (isSvg(*bytes, icon)) {
+        files.push_back({themeFolder / scalableFolder / appsFolder / (themeName + ".svg"), *bytes});
+        return files;
+    }
+    std::vector<std::string_view> images;
+    if (IsIcns(*bytes)) {
+        images = PngImagesInIcns(*bytes);
+    } else if (IsPng(*bytes)) {
+        images.push_back(*bytes);
+    } else {
+        warn(icon, "is neither PNG, SVG nor .icns");
+        return files;
+    }
+    std::set<std::string> folders;
+    for (std::string_view image : images) {
+        const std::optional<unsigned> side = SquarePngSide(image, largestSide);
+        const std::string folder = side ? sizeFolder(*side) : std::string();
+        // An .icns file may hold one size twice: the first is taken.
+        if (!folder.empty() && folders.insert(folder).second) {
+            files.push_back(
+                {themeFolder / folder / appsFolder / (themeName + ".png"), std::string(image)});
+        }
+    }
+    if (files.empty()) {
+        warn(icon, "holds no square PNG image of a size the icon theme has");
+    }
+    return files;
+}

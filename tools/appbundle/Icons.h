@@ -1,0 +1,13 @@
+// The bundle's icon in the hicolor icon theme.
+#pragma once
+
+#include "BundleInfo.h"
+#include "DataFile.h"
+
+#include <vector>
+
+/// The theme's files for the bundle's CFBundleIconFile, named `themeName`: a
+/// PNG in the folder of its size, an SVG as the scalable one, or the PNG images
+/// of an .icns file. None when the bundle names no icon; when it names one that
+/// cannot be read or used, none and one warning line on standard error.
+std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName);

@@ -1,0 +1,96 @@
+#include "Manifest.h"
+
+#include "BoundedFile.h"
+#include "DataFolder.h"
+#include "Refusal.h"
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view manifestExtension = ".appbundle";
+constexpr std::string_view entryExtension = ".desktop";
+constexpr std::size_t largestManifest = std::size_t{1} << 20;
+constexpr std::string_view header = "# Written by appbundle register; appbundle unregister "
+                                    "removes what it lists.";
+constexpr std::string_view bundleTag = "bundle ";
+constexpr std::string_view fileTag = "file ";
+constexpr std::string_view folderTag = "folder ";
+
+// A hand-edited or damaged manifest must never make unregister remove
+// anything outside the data folder.
+bool isInside(const fs::path& relative) {
+    if (relative.empty() || relative.is_absolute()) {
+        return false;
+    }
+    for (const fs::path& part : relative) {
+        if (part == ".." || part == ".") {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+fs::path ManifestPath(const std::string& identifier) {
+    return applicationsFolder / (identifier + std::string(manifestExtension));
+}
+
+fs::path EntryPath(const std::string& identifier) {
+    return applicationsFolder / (identifier + std::string(entryExtension));
+}
+
+std::string IdentifierOfManifest(const std::string& fileName) {
+    if (fileName.size() <= manifestExtension.size() || !fileName.ends_with(manifestExtension)) {
+        return {};
+    }
+    return fileName.substr(0, fileName.size() - manifestExtension.size());
+}
+
+std::string ManifestText(const Manifest& manifest) {
+    std::string text = std::string(header) + "\n";
+    text += std::string(bundleTag) + manifest.bundle.string() + "\n";
+    for (const fs::path& file : manifest.files) {
+        text += std::string(fileTag) + file.string() + "\n";
+    }
+    for (const fs::path& folder : manifest.folders) {
+        text += std::string(folderTag) + folder.string() + "\n";
+    }
+    return text;
+}
+
+std::optional<Manifest> ReadManifest(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = ReadBoundedFile(path, largestManifest);
+    const auto damaged = [&] { Refuse("the manifest " + Quoted(path.string()) + " is damaged"); };
+    if (!text) {
+        damaged();
+    }
+    Manifest manifest;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with(bundleTag)) {
+            manifest.bundle = line.substr(bundleTag.size());
+        } else if (line.starts_with(fileTag) || line.starts_with(folderTag)) {
+            const bool isFile = line.starts_with(fileTag);
+            const fs::path relative = line.substr(isFile ? fileTag.size() : folderTag.size());
+            if (!isInside(relative)) {
+                damaged();
+            }
+            (isFile ? manifest.files : manifest.folders).push_back(relative);
+        } else if (!line.empty() && line[0] != '#') {
+            damaged();
+        }
+    }
+    if (manifest.bundle.empty()) {
+        damaged();
+    }
+    return manifest;
+}

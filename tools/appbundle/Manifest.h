@@ -1,0 +1,27 @@
+// The list of what register wrote, kept beside the entry so that unregister
+// takes back exactly that.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Manifest {
+    std::filesystem::path bundle;               // where the bundle was registered from
+    std::vector<std::filesystem::path> files;   // inside the data folder, relative
+    std::vector<std::filesystem::path> folders; // made by register, relative
+};
+
+/// The manifest of the entry for `identifier`, relative to the data folder.
+std::filesystem::path ManifestPath(const std::string& identifier);
+/// The entry for `identifier`, relative to the data folder.
+std::filesystem::path EntryPath(const std::string& identifier);
+/// The identifier whose manifest `fileName` is; empty when it is none.
+std::string IdentifierOfManifest(const std::string& fileName);
+
+std::string ManifestText(const Manifest& manifest);
+
+/// The manifest in the file at `path`; nothing when there is no such file.
+/// Throws Refusal when it cannot be read or names a path outside the data folder.
+std::optional<Manifest> ReadManifest(const std::filesystem::path& path);

@@ -1,0 +1,58 @@
+#include "OpenBundle.h"
+
+#include "BundleInfo.h"
+#include "Process.h"
+#include "Refusal.h"
+
+#include "CoreFoundation/CoreFoundation.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where a bundle is looked for by name, in this order; "~" is the home folder.
+constexpr const char* applicationFolders[] = {".", "~/Applications", "/usr/local/Applications",
+                                              "/Applications"};
+
+fs::path expanded(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    if (folder.starts_with("~/")) {
+        return home != nullptr ? fs::path(home) / folder.substr(2) : fs::path();
+    }
+    return folder;
+}
+
+fs::path findByName(const std::string& name) {
+    const std::string fileName = name.ends_with(BundleLayout::applicationExtension)
+                                     ? name
+                                     : name + std::string(BundleLayout::applicationExtension);
+    std::string searched;
+    for (const char* folder : applicationFolders) {
+        const fs::path place = expanded(folder);
+        std::error_code error;
+        if (!place.empty() && fs::is_directory(place / fileName, error)) {
+            return place / fileName;
+        }
+        searched += std::string(searched.empty() ? "" : ", ") + folder;
+    }
+    Refuse("no application named " + Quoted(name) + " in " + searched);
+}
+
+} // namespace
+
+int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
+    const bool isPath = target.find('/') != std::string::npos;
+    const fs::path bundle = isPath ? fs::path(target) : findByName(target);
+    std::error_code error;
+    if (!fs::is_directory(bundle, error)) {
+        Refuse(Quoted(target) + " is not a bundle folder");
+    }
+    const fs::path launcher = BundleLauncher(bundle);
+    const int status = RunToEnd(launcher, arguments, false);
+    if (status < 0) {
+        Refuse("cannot run " + Quoted(launcher.string()));
+    }
+    return status;
+}

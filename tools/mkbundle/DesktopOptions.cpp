@@ -1,0 +1,110 @@
+#include "DesktopOptions.h"
+
+#include "BundlePlan.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view categoryPrefix = "public.app-category.";
+constexpr std::string_view localizationExtension = ".lproj";
+constexpr const char* infoPlistStrings = "InfoPlist.strings";
+constexpr const char* displayNameKey = "CFBundleDisplayName";
+
+[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
+
+bool isLanguage(const std::string& language) {
+    return !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
+
+std::pair<std::string, std::string> splitLocalizedName(const std::string& given) {
+    const std::size_t equals = given.find('=');
+    if (equals == std::string::npos) {
+        return {};
+    }
+    return {given.substr(0, equals), given.substr(equals + 1)};
+}
+
+std::string quotedString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        throw fs::filesystem_error("cannot write", path, std::make_error_code(std::errc::io_error));
+    }
+}
+
+} // namespace
+
+void CheckDesktopOptions(const DesktopOptions& options) {
+    std::error_code error;
+    if (!options.icon.empty() && !fs::is_regular_file(options.icon, error)) {
+        refuse("icon '" + options.icon.string() + "' is not a file");
+    }
+    for (const std::string& given : options.localizedNames) {
+        const auto [language, name] = splitLocalizedName(given);
+        if (!isLanguage(language) || name.empty()) {
+            refuse("localized name '" + given + "' is not LANG=NAME");
+        }
+    }
+    if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||
+                                      options.category.size() == categoryPrefix.size())) {
+        refuse("category '" + options.category + "' is not public.app-category.NAME");
+    }
+}
+
+std::vector<std::pair<std::string, std::string>>
+DesktopInfoPlistEntries(const DesktopOptions& options) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!options.displayName.empty()) {
+        entries.emplace_back(displayNameKey, options.displayName);
+    }
+    if (!options.icon.empty()) {
+        entries.emplace_back("CFBundleIconFile", options.icon.filename().string());
+    }
+    if (!options.category.empty()) {
+        entries.emplace_back("LSApplicationCategoryType", options.category);
+    }
+    return entries;
+}
+
+std::string StringsFileText(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text = "/* Written by mkbundle. */\n";
+    for (const auto& [key, value] : entries) {
+        text += quotedString(key) + " = " + quotedString(value) + ";\n";
+    }
+    return text;
+}
+
+void WriteDesktopResources(const DesktopOptions& options, const fs::path& resources) {
+    if (!options.icon.empty()) {
+        fs::copy_file(options.icon, resources / options.icon.filename());
+    }
+    for (const std::string& given : options.localizedNames) {
+        const auto [language, name] = splitLocalizedName(given);
+        const fs::path folder = resources / (language + std::string(localizationExtension));
+        fs::create_directories(folder);
+        writeText(folder / infoPlistStrings, StringsFileText({{displayNameKey, name}}));
+    }
+}
