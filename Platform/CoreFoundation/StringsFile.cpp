@@ -10,10 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view utf16LEMark = "\xFF\xFE";
-constexpr std::string_view utf16BEMark = "\xFE\xFF";
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
-
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The characters a string may be written with and no quotes.
@@ -219,20 +215,15 @@ private:
 } // namespace
 
 std::optional<StringsEntries> ParseStrings(std::string_view bytes) {
-    std::optional<std::string> converted;
-    if (bytes.starts_with(utf16LEMark)) {
-        converted = TextEncoding::ToUTF8(bytes.substr(utf16LEMark.size()), "UTF-16LE");
-    } else if (bytes.starts_with(utf16BEMark)) {
-        converted = TextEncoding::ToUTF8(bytes.substr(utf16BEMark.size()), "UTF-16BE");
-    } else {
-        if (bytes.starts_with(utf8Mark)) {
-            bytes.remove_prefix(utf8Mark.size());
-        }
-        if (!UTF8::IsValid(bytes)) {
+    // UTF-16 has a byte-order mark; anything else must be UTF-8, with or without one.
+    const TextEncoding::MarkedText marked = TextEncoding::ByteOrderMarkOf(bytes);
+    if (marked.encoding == nullptr || std::strcmp(marked.encoding, "UTF-8") == 0) {
+        if (!UTF8::IsValid(marked.text)) {
             return std::nullopt;
         }
-        return StringsParser(bytes).entries();
+        return StringsParser(marked.text).entries();
     }
+    const std::optional<std::string> converted = TextEncoding::ToUTF8(marked.text, marked.encoding);
     if (!converted) {
         return std::nullopt;
     }

@@ -10,18 +10,6 @@ namespace platform {
 
 namespace {
 
-struct ByteOrderMark {
-    std::string_view bytes;
-    /// What iconv calls the text after the mark; null for UTF-8, which only
-    /// loses its mark.
-    const char* encoding;
-};
-constexpr ByteOrderMark byteOrderMarks[] = {
-    {"\xEF\xBB\xBF", nullptr},
-    {"\xFF\xFE", "UTF-16LE"},
-    {"\xFE\xFF", "UTF-16BE"},
-};
-
 constexpr std::string_view declarationStart = "<?xml";
 constexpr std::string_view declarationEnd = "?>";
 constexpr std::string_view encodingAttribute = "encoding";
@@ -78,17 +66,15 @@ bool isEncodingName(std::string_view name) {
 
 std::string_view XmlPlistInUTF8(std::string_view xml, std::string& converted) {
     std::string encoding;
-    for (const auto& mark : byteOrderMarks) {
-        if (xml.starts_with(mark.bytes)) {
-            xml.remove_prefix(mark.bytes.size());
-            if (mark.encoding == nullptr) {
-                return xml;
-            }
-            encoding = mark.encoding;
-            break;
+    const TextEncoding::MarkedText marked = TextEncoding::ByteOrderMarkOf(xml);
+    xml = marked.text;
+    if (marked.encoding != nullptr) {
+        // UTF-8 only loses its mark.
+        if (std::string_view(marked.encoding) == utf8Name) {
+            return xml;
         }
-    }
-    if (encoding.empty()) {
+        encoding = marked.encoding;
+    } else {
         const auto declared = declaredEncoding(xml);
         if (declared.empty() || namesUTF8(declared)) {
             return xml;

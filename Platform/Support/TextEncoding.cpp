@@ -22,6 +22,23 @@ struct Conversion {
 
 } // namespace
 
+MarkedText ByteOrderMarkOf(std::string_view bytes) {
+    static constexpr struct {
+        std::string_view bytes;
+        const char* encoding;
+    } marks[] = {
+        {"\xEF\xBB\xBF", "UTF-8"},
+        {"\xFF\xFE", "UTF-16LE"},
+        {"\xFE\xFF", "UTF-16BE"},
+    };
+    for (const auto& mark : marks) {
+        if (bytes.starts_with(mark.bytes)) {
+            return {bytes.substr(mark.bytes.size()), mark.encoding};
+        }
+    }
+    return {bytes, nullptr};
+}
+
 std::optional<std::string> ToUTF8(std::string_view bytes, const char* encoding) {
     const Conversion conversion(encoding);
     if (conversion.cd == reinterpret_cast<iconv_t>(-1)) {
