@@ -67,9 +67,9 @@ void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     writeAt(ref, handleAt, identity.handle);
 }
 
-int LookUp(const std::string& path, ItemStatus& status) {
+int LookUp(const std::string& path, ItemStatus& status, std::optional<UInt32> nodeID) {
     // A folder whose listing is kept: its stamp says it is the folder listed.
-    if (const auto folderID = FileCatalog::KnownNodeIDOf(path)) {
+    if (const auto folderID = nodeID ? nodeID : FileCatalog::KnownNodeIDOf(path)) {
         if (const auto contents = KeptListings::Current(*folderID, path)) {
             status.identity = contents->identity;
             status.isFolder = true;
@@ -100,7 +100,7 @@ OSErr FindItem(const FSRef* ref, FoundItem& item) {
     if (!contents.path) {
         return PathlessRefError(contents);
     }
-    if (const int error = LookUp(*contents.path, item.status); error != 0) {
+    if (const int error = LookUp(*contents.path, item.status, contents.nodeID); error != 0) {
         return ItemErrorFromErrno(error);
     }
     if (!SameItem(contents.identity, item.status.identity)) {
@@ -159,12 +159,6 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
         return PStringView(siblingName) == macRoman;
     };
     MacNames::SpecNameOf(name, nodeID, siblingExists, siblingsShortName, specName);
-}
-
-OSErr CheckCatalogInfoBitmap(FSCatalogInfoBitmap whichInfo) {
-    constexpr FSCatalogInfoBitmap filled =
-        kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID | kFSCatInfoNodeID;
-    return (whichInfo & ~filled) == 0 ? noErr : errFSBadInfoBitmap;
 }
 
 } // namespace platform

@@ -4,7 +4,6 @@
 // kept listing while the folder is unchanged, else one read in one pass), so
 // that positions hold for its whole life. A batch asks the file system about a
 // child only for a reference, and only the first time any batch needs it.
-#include "Catalog.h"
 #include "FaultPoints.h"
 #include "Items.h"
 #include "KeptListings.h"
@@ -38,6 +37,21 @@ std::unordered_set<FSIterator>& openIterators() {
     return *iterators;
 }
 
+// The iterator found open last, or null: the calls of one loop of batches
+// find theirs without hashing.
+FSIterator lastFoundOpen = nullptr;
+
+bool isOpen(FSIterator iterator) {
+    if (iterator != nullptr && iterator == lastFoundOpen) {
+        return true;
+    }
+    if (openIterators().count(iterator) == 0) {
+        return false;
+    }
+    lastFoundOpen = iterator;
+    return true;
+}
+
 /// Why the item `ref` names could not be opened as a folder.
 OSErr whyNotOpened(const FSRef* ref, int error) {
     if (error != ENOTDIR && error != ELOOP) {
@@ -58,7 +72,7 @@ public:
 
     UInt32 nodeID() {
         if (!id) {
-            id = FileCatalog::NodeIDOf(PathParts::ChildOf(iterator.folderPath, name));
+            id = KeptListings::NodeIDOf(*iterator.contents, position, iterator.folderPath);
         }
         return *id;
     }
@@ -167,6 +181,9 @@ OSErr FSCloseIterator(FSIterator iterator) {
         if (openIterators().erase(iterator) == 0) {
             return errFSIteratorNotFound;
         }
+        if (iterator == lastFoundOpen) {
+            lastFoundOpen = nullptr;
+        }
         delete iterator;
         return noErr;
     });
@@ -178,7 +195,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
                            HFSUniStr255* names) {
     return ServeFileCall(FileCall::FSGetCatalogInfoBulk, [&]() -> OSErr {
         const FileFaults::BatchShape shape = FileFaults::InjectedBatchShape();
-        if (openIterators().count(iterator) == 0) {
+        if (!isOpen(iterator)) {
             return errFSIteratorNotFound;
         }
         if (actualObjects == nullptr) {
