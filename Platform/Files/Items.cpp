@@ -137,8 +137,17 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
 
 void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
                 unsigned char* specName) {
-    const std::optional<std::string> folder = FileCatalog::PathOf(parentID);
-    const auto siblingExists = [&folder](const std::string& sibling) {
+    // The folder's path, asked for only when a name has to be told from its
+    // siblings', which most names need not.
+    std::optional<std::optional<std::string>> knownFolder;
+    const auto folderPath = [&]() -> const std::optional<std::string>& {
+        if (!knownFolder) {
+            knownFolder = FileCatalog::PathOf(parentID);
+        }
+        return *knownFolder;
+    };
+    const auto siblingExists = [&folderPath](const std::string& sibling) {
+        const std::optional<std::string>& folder = folderPath();
         ItemStatus status;
         return folder && LookUp(PathParts::ChildOf(*folder, sibling), status) == 0;
     };
@@ -148,6 +157,7 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
     const auto siblingsShortName = [&](const std::string& macRoman) {
         const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
         const std::optional<std::string> sibling = FileCatalog::PathOf(id);
+        const std::optional<std::string>& folder = folderPath();
         if (!folder || !sibling || PathParts::FolderOf(*sibling) != *folder ||
             PathParts::NameOf(*sibling) == name) {
             return false;

@@ -130,6 +130,27 @@ private:
     std::optional<UInt32> id;
 };
 
+/// Describes the next `batch` children of `iterator` into the arrays that are
+/// not null, moving past each one described. Out of line, so that a batch that
+/// only counts does not pay for what describing needs.
+[[gnu::noinline]] OSErr describeBatch(OpaqueFSIterator& iterator, ItemCount batch,
+                                      FSCatalogInfoBitmap whichInfo, FSCatalogInfo* infos,
+                                      FSRef* refs, FSSpec* specs, HFSUniStr255* names,
+                                      ItemCount& described) {
+    for (ItemCount i = 0; i < batch; ++i) {
+        Child child(iterator, iterator.next);
+        if (const OSErr err =
+                child.describe(whichInfo, infos ? infos + i : nullptr, refs ? refs + i : nullptr,
+                               specs ? specs + i : nullptr, names ? names + i : nullptr);
+            err != noErr) {
+            return err;
+        }
+        ++iterator.next;
+        ++described;
+    }
+    return noErr;
+}
+
 /// The contents of the folder `ref` names: kept ones when they are certainly
 /// current, else read now.
 OSErr contentsOf(const FSRef* container, const RefContents& ref,
@@ -216,16 +237,10 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
             std::min({maximumObjects, shape.limit, ItemCount(entries.size() - iterator->next)});
         FSCatalogInfo* infos = whichInfo != kFSCatInfoNone ? catalogInfos : nullptr;
         if (infos || refs || specs || names) {
-            for (ItemCount i = 0; i < batch; ++i) {
-                Child child(*iterator, iterator->next);
-                if (const OSErr err = child.describe(
-                        whichInfo, infos ? infos + i : nullptr, refs ? refs + i : nullptr,
-                        specs ? specs + i : nullptr, names ? names + i : nullptr);
-                    err != noErr) {
-                    return err;
-                }
-                ++iterator->next;
-                ++*actualObjects;
+            if (const OSErr err = describeBatch(*iterator, batch, whichInfo, infos, refs, specs,
+                                                names, *actualObjects);
+                err != noErr) {
+                return err;
             }
         } else {
             iterator->next += batch;

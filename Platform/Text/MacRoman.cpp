@@ -108,6 +108,13 @@ int composedByteOf(char32_t base, char32_t mark) {
 namespace MacRoman {
 
 bool FromUTF8(std::string_view utf8, std::string& macRoman) {
+    // Most text is ASCII, which Mac Roman writes byte for byte; every mark that
+    // could compose with a letter lies above it.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        macRoman.assign(utf8);
+        return true;
+    }
     macRoman.clear();
     macRoman.reserve(utf8.size());
     std::size_t at = 0;
