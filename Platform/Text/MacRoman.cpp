@@ -59,7 +59,9 @@ constexpr Composition compositions[] = {
 constexpr char32_t firstMark = 0x0300;
 constexpr char32_t lastMark = 0x0338;
 static_assert(std::all_of(std::begin(compositions), std::end(compositions),
-                          [](const Composition& c) { return c.mark >= firstMark && c.mark <= lastMark; }));
+                          [](const Composition& c) {
+                              return c.mark >= firstMark && c.mark <= lastMark;
+                          }));
 
 // Outside Unicode, so no table holds them.
 constexpr char32_t endOfText = 0xFFFFFFFE;
