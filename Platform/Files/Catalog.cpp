@@ -94,6 +94,11 @@ UInt32 NodeIDOf(std::string_view path) {
     return c.nextID++;
 }
 
+bool StillNames(UInt32 nodeID) {
+    Catalog& c = catalog();
+    return nodeID == fsRtDirID || use(c, c.byID, nodeID) != nullptr;
+}
+
 std::optional<UInt32> KnownNodeIDOf(std::string_view path) {
     if (path == rootPath) {
         return fsRtDirID;

@@ -22,6 +22,11 @@ constexpr std::size_t keptPaths = std::size_t{1} << 16;
 /// the ids are used up.
 UInt32 NodeIDOf(std::string_view path);
 
+/// Whether `nodeID` still names the path it was given to, which becomes the most
+/// recently used, as NodeIDOf of that path would make it: a caller that
+/// remembers the id of a path learns it again without hashing the path.
+bool StillNames(UInt32 nodeID);
+
 /// The id `path` holds now, without giving it one.
 std::optional<UInt32> KnownNodeIDOf(std::string_view path);
 

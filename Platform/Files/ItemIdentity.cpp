@@ -47,8 +47,9 @@ void keepOnlyTheHandle(ItemIdentity& identity) {
     }
 }
 
-int statxOf(int folder, const char* path, unsigned int mask, struct statx& answer) {
-    const int flags = AT_SYMLINK_NOFOLLOW | (*path == '\0' ? AT_EMPTY_PATH : 0);
+int statxOf(int folder, const char* path, unsigned int mask, struct statx& answer,
+            int sync = AT_STATX_SYNC_AS_STAT) {
+    const int flags = sync | AT_SYMLINK_NOFOLLOW | (*path == '\0' ? AT_EMPTY_PATH : 0);
     return statx(folder, path, flags, mask, &answer) == 0 ? 0 : errno;
 }
 
@@ -88,7 +89,9 @@ int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp) {
 
 int StampOf(int folder, const char* path, ItemStamp& stamp) {
     struct statx answer;
-    if (const int error = statxOf(folder, path, stampMask, answer); error != 0) {
+    // Stamps are compared only on local file systems, which have nothing to sync.
+    if (const int error = statxOf(folder, path, stampMask, answer, AT_STATX_DONT_SYNC);
+        error != 0) {
         return error;
     }
     fillStamp(answer, stamp);

@@ -43,7 +43,8 @@ struct ItemStamp {
 /// failure.
 int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp = nullptr);
 
-/// The stamp of `path` in `folder` (as LookAt), in one call: nothing more.
+/// The stamp of `path` in `folder` (as LookAt), in one call: nothing more. Only
+/// for the local file systems whose listings are kept: it asks for no sync.
 int StampOf(int folder, const char* path, ItemStamp& stamp);
 
 /// Who the item at `path` in `folder` is ("" for the open item `folder`

@@ -67,9 +67,9 @@ void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     writeAt(ref, handleAt, identity.handle);
 }
 
-int LookUp(const std::string& path, ItemStatus& status) {
+int LookUp(const std::string& path, ItemStatus& status, std::optional<UInt32> nodeID) {
     // A folder whose listing is kept: its stamp says it is the folder listed.
-    if (const auto folderID = FileCatalog::KnownNodeIDOf(path)) {
+    if (const auto folderID = nodeID ? nodeID : FileCatalog::KnownNodeIDOf(path)) {
         if (const auto contents = KeptListings::Current(*folderID, path)) {
             status.identity = contents->identity;
             status.isFolder = true;
@@ -100,7 +100,7 @@ OSErr FindItem(const FSRef* ref, FoundItem& item) {
     if (!contents.path) {
         return PathlessRefError(contents);
     }
-    if (const int error = LookUp(*contents.path, item.status); error != 0) {
+    if (const int error = LookUp(*contents.path, item.status, contents.nodeID); error != 0) {
         return ItemErrorFromErrno(error);
     }
     if (!SameItem(contents.identity, item.status.identity)) {
@@ -137,8 +137,17 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
 
 void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
                 unsigned char* specName) {
-    const std::optional<std::string> folder = FileCatalog::PathOf(parentID);
-    const auto siblingExists = [&folder](const std::string& sibling) {
+    // The folder's path, asked for only when a name has to be told from its
+    // siblings', which most names need not.
+    std::optional<std::optional<std::string>> knownFolder;
+    const auto folderPath = [&]() -> const std::optional<std::string>& {
+        if (!knownFolder) {
+            knownFolder = FileCatalog::PathOf(parentID);
+        }
+        return *knownFolder;
+    };
+    const auto siblingExists = [&folderPath](const std::string& sibling) {
+        const std::optional<std::string>& folder = folderPath();
         ItemStatus status;
         return folder && LookUp(PathParts::ChildOf(*folder, sibling), status) == 0;
     };
@@ -148,6 +157,7 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
     const auto siblingsShortName = [&](const std::string& macRoman) {
         const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
         const std::optional<std::string> sibling = FileCatalog::PathOf(id);
+        const std::optional<std::string>& folder = folderPath();
         if (!folder || !sibling || PathParts::FolderOf(*sibling) != *folder ||
             PathParts::NameOf(*sibling) == name) {
             return false;
@@ -159,12 +169,6 @@ void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt
         return PStringView(siblingName) == macRoman;
     };
     MacNames::SpecNameOf(name, nodeID, siblingExists, siblingsShortName, specName);
-}
-
-OSErr CheckCatalogInfoBitmap(FSCatalogInfoBitmap whichInfo) {
-    constexpr FSCatalogInfoBitmap filled =
-        kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID | kFSCatInfoNodeID;
-    return (whichInfo & ~filled) == 0 ? noErr : errFSBadInfoBitmap;
 }
 
 } // namespace platform

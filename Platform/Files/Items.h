@@ -21,8 +21,10 @@ struct FoundItem {
 
 /// What the item at `path` (absolute, without "." or ".." parts) is now: from a
 /// kept listing of the item or of its folder when one is certainly current, in
-/// one look at a folder; otherwise as LookAt finds it. 0, or the errno value.
-int LookUp(const std::string& path, ItemStatus& status);
+/// one look at a folder; otherwise as LookAt finds it. `nodeID` is the id
+/// `path` holds, when the caller has it already. 0, or the errno value.
+int LookUp(const std::string& path, ItemStatus& status,
+           std::optional<UInt32> nodeID = std::nullopt);
 
 /// The item `ref` names: errFSBadFSRef for a reference no call made, fnfErr when
 /// its path now holds another item or nothing, or the catalog has let it go.
@@ -60,7 +62,11 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
               FSSpec* spec);
 
 /// errFSBadInfoBitmap when `whichInfo` asks for a field that is never filled.
-OSErr CheckCatalogInfoBitmap(FSCatalogInfoBitmap whichInfo);
+inline OSErr CheckCatalogInfoBitmap(FSCatalogInfoBitmap whichInfo) {
+    constexpr FSCatalogInfoBitmap filled =
+        kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID | kFSCatInfoNodeID;
+    return (whichInfo & ~filled) == 0 ? noErr : errFSBadInfoBitmap;
+}
 
 /// Fills the fields `whichInfo` asks for. `nodeID` is asked only when needed.
 template <typename NodeID>

@@ -4,7 +4,6 @@
 // kept listing while the folder is unchanged, else one read in one pass), so
 // that positions hold for its whole life. A batch asks the file system about a
 // child only for a reference, and only the first time any batch needs it.
-#include "Catalog.h"
 #include "FaultPoints.h"
 #include "Items.h"
 #include "KeptListings.h"
@@ -38,6 +37,21 @@ std::unordered_set<FSIterator>& openIterators() {
     return *iterators;
 }
 
+// The iterator found open last, or null: the calls of one loop of batches
+// find theirs without hashing.
+FSIterator lastFoundOpen = nullptr;
+
+bool isOpen(FSIterator iterator) {
+    if (iterator != nullptr && iterator == lastFoundOpen) {
+        return true;
+    }
+    if (openIterators().count(iterator) == 0) {
+        return false;
+    }
+    lastFoundOpen = iterator;
+    return true;
+}
+
 /// Why the item `ref` names could not be opened as a folder.
 OSErr whyNotOpened(const FSRef* ref, int error) {
     if (error != ENOTDIR && error != ELOOP) {
@@ -58,7 +72,7 @@ public:
 
     UInt32 nodeID() {
         if (!id) {
-            id = FileCatalog::NodeIDOf(PathParts::ChildOf(iterator.folderPath, name));
+            id = KeptListings::NodeIDOf(*iterator.contents, position, iterator.folderPath);
         }
         return *id;
     }
@@ -116,6 +130,27 @@ private:
     std::optional<UInt32> id;
 };
 
+/// Describes the next `batch` children of `iterator` into the arrays that are
+/// not null, moving past each one described. Out of line, so that a batch that
+/// only counts does not pay for what describing needs.
+[[gnu::noinline]] OSErr describeBatch(OpaqueFSIterator& iterator, ItemCount batch,
+                                      FSCatalogInfoBitmap whichInfo, FSCatalogInfo* infos,
+                                      FSRef* refs, FSSpec* specs, HFSUniStr255* names,
+                                      ItemCount& described) {
+    for (ItemCount i = 0; i < batch; ++i) {
+        Child child(iterator, iterator.next);
+        if (const OSErr err =
+                child.describe(whichInfo, infos ? infos + i : nullptr, refs ? refs + i : nullptr,
+                               specs ? specs + i : nullptr, names ? names + i : nullptr);
+            err != noErr) {
+            return err;
+        }
+        ++iterator.next;
+        ++described;
+    }
+    return noErr;
+}
+
 /// The contents of the folder `ref` names: kept ones when they are certainly
 /// current, else read now.
 OSErr contentsOf(const FSRef* container, const RefContents& ref,
@@ -167,6 +202,9 @@ OSErr FSCloseIterator(FSIterator iterator) {
         if (openIterators().erase(iterator) == 0) {
             return errFSIteratorNotFound;
         }
+        if (iterator == lastFoundOpen) {
+            lastFoundOpen = nullptr;
+        }
         delete iterator;
         return noErr;
     });
@@ -178,7 +216,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
                            HFSUniStr255* names) {
     return ServeFileCall(FileCall::FSGetCatalogInfoBulk, [&]() -> OSErr {
         const FileFaults::BatchShape shape = FileFaults::InjectedBatchShape();
-        if (openIterators().count(iterator) == 0) {
+        if (!isOpen(iterator)) {
             return errFSIteratorNotFound;
         }
         if (actualObjects == nullptr) {
@@ -199,16 +237,10 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
             std::min({maximumObjects, shape.limit, ItemCount(entries.size() - iterator->next)});
         FSCatalogInfo* infos = whichInfo != kFSCatInfoNone ? catalogInfos : nullptr;
         if (infos || refs || specs || names) {
-            for (ItemCount i = 0; i < batch; ++i) {
-                Child child(*iterator, iterator->next);
-                if (const OSErr err = child.describe(
-                        whichInfo, infos ? infos + i : nullptr, refs ? refs + i : nullptr,
-                        specs ? specs + i : nullptr, names ? names + i : nullptr);
-                    err != noErr) {
-                    return err;
-                }
-                ++iterator->next;
-                ++*actualObjects;
+            if (const OSErr err = describeBatch(*iterator, batch, whichInfo, infos, refs, specs,
+                                                names, *actualObjects);
+                err != noErr) {
+                return err;
             }
         } else {
             iterator->next += batch;

@@ -28,6 +28,7 @@
 // since lost the right to read it.
 #include "KeptListings.h"
 
+#include "Catalog.h"
 #include "FaultPoints.h"
 #include "Support/PathParts.h"
 
@@ -193,6 +194,21 @@ int IdentityOf(FolderContents& contents, std::size_t position, std::string_view 
     }
     identity = *known;
     return 0;
+}
+
+UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath) {
+    if (contents.nodeIDs.empty()) {
+        contents.nodeIDs.resize(contents.children.entries.size());
+    }
+    // An id always names the one path it was given to, so while the catalog
+    // holds it, it is the id of this child's path.
+    UInt32& known = contents.nodeIDs[position];
+    if (known == 0 || !FileCatalog::StillNames(known)) {
+        const FolderListing& listing = contents.children;
+        known = FileCatalog::NodeIDOf(
+            PathParts::ChildOf(folderPath, listing.nameOf(listing.entries[position])));
+    }
+    return known;
 }
 
 } // namespace KeptListings

@@ -21,6 +21,7 @@ struct FolderContents {
     ItemIdentity identity;  // the folder's
     FolderListing children; // sorted
     std::vector<std::optional<ItemIdentity>> identities; // by position; empty until first asked
+    std::vector<UInt32> nodeIDs; // by position, 0 until given; empty until first asked
 };
 
 namespace KeptListings {
@@ -46,6 +47,10 @@ std::optional<std::size_t> PositionOf(const FolderContents& contents, std::strin
 /// of the file system the first time only. 0, or the errno value of the failure.
 int IdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
                ItemIdentity& identity);
+
+/// The node id of the child at `position` of `contents` (read from
+/// `folderPath`): the one it was given before while the catalog still holds it.
+UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath);
 
 } // namespace KeptListings
 

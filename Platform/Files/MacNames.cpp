@@ -61,8 +61,12 @@ void SpecNameOf(std::string_view name, const std::function<UInt32()>& nodeID,
     std::string macRoman;
     if (MacRoman::FromUTF8(name, macRoman) && !macRoman.empty() &&
         macRoman.size() <= specNameLimit) {
-        const std::string composed = MacRoman::ToUTF8(macRoman);
-        if ((composed == name || !siblingExists(composed)) &&
+        // A name that is its own Mac Roman form is ASCII, composed already.
+        const auto composedIsFree = [&] {
+            const std::string composed = MacRoman::ToUTF8(macRoman);
+            return composed == name || !siblingExists(composed);
+        };
+        if ((macRoman == name || composedIsFree()) &&
             (NodeIDInSpecName(macRoman) == 0 || !siblingsShortName(macRoman))) {
             SetPString(macRoman, specName);
             return;

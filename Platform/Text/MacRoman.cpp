@@ -2,7 +2,9 @@
 
 #include "Support/UTF8.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace platform {
 
@@ -53,6 +55,14 @@ constexpr Composition compositions[] = {
     {'U', 0x0300, 0xF4},
 };
 
+// The marks the table holds lie between these.
+constexpr char32_t firstMark = 0x0300;
+constexpr char32_t lastMark = 0x0338;
+static_assert(std::all_of(std::begin(compositions), std::end(compositions),
+                          [](const Composition& c) {
+                              return c.mark >= firstMark && c.mark <= lastMark;
+                          }));
+
 // Outside Unicode, so no table holds them.
 constexpr char32_t endOfText = 0xFFFFFFFE;
 constexpr char32_t malformed = 0xFFFFFFFF;
@@ -83,6 +93,10 @@ int byteOf(char32_t c) {
 
 // The byte of `base` followed by `mark`, or -1 when they do not compose.
 int composedByteOf(char32_t base, char32_t mark) {
+    // Most characters are followed by no mark at all: the table is not read.
+    if (mark < firstMark || mark > lastMark) {
+        return -1;
+    }
     for (const auto& composition : compositions) {
         if (static_cast<char32_t>(composition.base) == base && composition.mark == mark) {
             return composition.byte;
@@ -96,6 +110,13 @@ int composedByteOf(char32_t base, char32_t mark) {
 namespace MacRoman {
 
 bool FromUTF8(std::string_view utf8, std::string& macRoman) {
+    // Most text is ASCII, which Mac Roman writes byte for byte; every mark that
+    // could compose with a letter lies above it.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        macRoman.assign(utf8);
+        return true;
+    }
     macRoman.clear();
     macRoman.reserve(utf8.size());
     std::size_t at = 0;
