@@ -128,6 +128,15 @@ TEST_F(LauncherTest, StartsTheNamedItemAndEndsBeforeIt) {
          [](const fs::path& folder) { return launchingInnerBundle(folder, "MacOS"); }},
         {"application bundle folder in the Contents/Linux layout",
          [](const fs::path& folder) { return launchingInnerBundle(folder, "Linux"); }},
+        {"XML Info.plist with a UTF-8 byte-order mark",
+         [](const fs::path& folder) {
+             fs::path bundle = MakeBundle(folder, bundleName);
+             writeInfo(bundle, "probe");
+             const fs::path info = contentsOf(bundle) / "Info.plist";
+             WriteFile(info, "\xEF\xBB\xBF" + ReadFile(info));
+             CopyProbe(resourcesOf(bundle) / "probe");
+             return Arranged{executableOf(bundle), resourcesOf(bundle) / "probe"};
+         }},
         {"XML Info.plist in UTF-16 with a byte-order mark",
          [](const fs::path& folder) {
              fs::path bundle = MakeBundle(folder, bundleName);

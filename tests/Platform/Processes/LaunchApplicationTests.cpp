@@ -1,6 +1,7 @@
 // LaunchApplication on its own: the checks of the block and the item, and the
 // two ways of starting (beside the caller, in its place).
 
+#include "FailingAllocator.h"
 #include "LaunchSupport.h"
 
 #include "Files/Files.h"
@@ -153,6 +154,40 @@ TEST_F(LaunchApplicationTest, ContinueStartsBesideTheCallerAndNamesTheProcess) {
     EXPECT_EQ(record["pid"], std::to_string(pid));
     EXPECT_EQ(record["parent"], std::to_string(getpid()));
     EXPECT_EQ(record["sessionLeader"], "1");
+}
+
+TEST_F(LaunchApplicationTest, RunningOutOfMemoryAnswersMemFullErrAndStartsNothing) {
+    // A bundle folder, so that reading its Info.plist allocates too.
+    const fs::path bundle = temp.path() / "Inner.app";
+    fs::create_directories(bundle / "Contents" / "MacOS");
+    WritePlist(bundle / "Contents" / "Info.plist",
+               StringDictionary({{"CFBundleExecutable", "probe"}}), PlistFormat::xml);
+    CopyProbe(bundle / "Contents" / "MacOS" / "probe");
+    FSSpec spec = specOf(bundle);
+    // The launch with the n-th allocation failing, until none fails.
+    for (unsigned long n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " failing");
+        LaunchParamBlockRec block = launchBlock(&spec, launcherFlags);
+        OSErr result = noErr;
+        bool failed = false;
+        {
+            FailingAllocation failing(n);
+            EXPECT_NO_THROW(result = LaunchApplication(&block));
+            failed = AllocationsSinceArmed() >= n;
+        }
+        int status = -1;
+        if (failed) {
+            EXPECT_EQ(result, memFullErr);
+            EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a process was started";
+            continue;
+        }
+        ASSERT_EQ(result, noErr);
+        const auto pid = static_cast<pid_t>(block.launchProcessSN.lowLongOfPSN);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(ReadProbeRecord(marker())["program"],
+                  (bundle / "Contents" / "MacOS" / "probe").string());
+        break;
+    }
 }
 
 TEST_F(LaunchApplicationTest, WithoutContinueTheCallerBecomesTheApplication) {
