@@ -93,7 +93,8 @@ void checkLaunchedItem(const fs::path& item) {
 // --bundle-libraries every file among the resources too. Links are copied as
 // links, so they are not followed.
 std::vector<BundledFile> filesToFollow(const BundlePlan& plan, bool bundleLibraries) {
-    std::vector<BundledFile> files{{plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}};
+    std::vector<BundledFile> files{
+        {plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}};
     for (const fs::path& resource : bundleLibraries ? plan.resources : std::vector<fs::path>{}) {
         fs::path inBundle = fs::path(BundleLayout::resources) / ItemName(resource);
         std::error_code error;

@@ -1,7 +1,7 @@
 #include "BundleWriter.h"
 
-#include "CoreFoundation/CoreFoundation.h"
 #include "Command.h"
+#include "CoreFoundation/CoreFoundation.h"
 #include "InfoPlist.h"
 
 #include <unistd.h>

@@ -53,7 +53,8 @@ bool isCopied(const std::string& name, const LibraryChoice& choice) {
 }
 
 std::string runPathToFrameworks(const fs::path& inBundle) {
-    fs::path relative = fs::path(BundleLayout::privateFrameworks).lexically_relative(inBundle.parent_path());
+    fs::path relative =
+        fs::path(BundleLayout::privateFrameworks).lexically_relative(inBundle.parent_path());
     return relative == "." ? "$ORIGIN" : "$ORIGIN/" + relative.string();
 }
 
