@@ -2,7 +2,7 @@
 // built mathplugin module copied into bundles of every shape.
 #include "CoreFoundation/CoreFoundation.h"
 
-#include "FailingAllocator.h"
+#include "AllocationFaults.h"
 #include "PlistSamples.h"
 #include "Released.h"
 #include "ScratchFolder.h"
@@ -198,30 +198,31 @@ TEST_F(PlugInBundle, CallsAnswerWithoutThrowingWhenMemoryRunsOut) {
     copyModule(contents / "MacOS" / "Plug");
     const std::string path = bundle().string();
     CFStringRef onePlus = CFSTR("OnePlus");
-    // The host's calls, with the n-th allocation failing, until none fails.
-    for (unsigned long n = 1;; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " failing");
-        void* function = nullptr;
-        CFStringRef identifier = nullptr;
-        bool failed = false;
-        {
-            FailingAllocation failing(n);
+    // The host's calls, with each allocation failing in turn, until none fails.
+    struct Found {
+        void* function;
+        CFStringRef identifier;
+    };
+    StepThroughAllocationFailures(
+        [] {
+            return Found{nullptr, nullptr};
+        },
+        [&](Found& found) {
             EXPECT_NO_THROW({
                 CFURLRef url = CFURLCreateFromFileSystemRepresentation(
                     kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
                     static_cast<CFIndex>(path.size()), true);
                 CFBundleRef plugIn = CFBundleCreate(kCFAllocatorDefault, url);
-                identifier = CFBundleGetIdentifier(plugIn);
-                function = CFBundleGetFunctionPointerForName(plugIn, onePlus);
+                found.identifier = CFBundleGetIdentifier(plugIn);
+                found.function = CFBundleGetFunctionPointerForName(plugIn, onePlus);
                 CFRelease(plugIn);
                 CFRelease(url);
             });
-            failed = AllocationsSinceArmed() >= n;
-        }
-        if (!failed) {
-            EXPECT_NE(identifier, nullptr);
-            EXPECT_NE(function, nullptr);
-            break;
-        }
-    }
+        },
+        [](const Found& found, bool failed) {
+            if (!failed) {
+                EXPECT_NE(found.identifier, nullptr);
+                EXPECT_NE(found.function, nullptr);
+            }
+        });
 }

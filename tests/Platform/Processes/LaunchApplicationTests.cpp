@@ -1,7 +1,7 @@
 // LaunchApplication on its own: the checks of the block and the item, and the
 // two ways of starting (beside the caller, in its place).
 
-#include "FailingAllocator.h"
+#include "AllocationFaults.h"
 #include "LaunchSupport.h"
 
 #include "Files/Files.h"
@@ -164,30 +164,28 @@ TEST_F(LaunchApplicationTest, RunningOutOfMemoryAnswersMemFullErrAndStartsNothin
                StringDictionary({{"CFBundleExecutable", "probe"}}), PlistFormat::xml);
     CopyProbe(bundle / "Contents" / "MacOS" / "probe");
     FSSpec spec = specOf(bundle);
-    // The launch with the n-th allocation failing, until none fails.
-    for (unsigned long n = 1;; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " failing");
-        LaunchParamBlockRec block = launchBlock(&spec, launcherFlags);
-        OSErr result = noErr;
-        bool failed = false;
-        {
-            FailingAllocation failing(n);
-            EXPECT_NO_THROW(result = LaunchApplication(&block));
-            failed = AllocationsSinceArmed() >= n;
-        }
-        int status = -1;
-        if (failed) {
-            EXPECT_EQ(result, memFullErr);
-            EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a process was started";
-            continue;
-        }
-        ASSERT_EQ(result, noErr);
-        const auto pid = static_cast<pid_t>(block.launchProcessSN.lowLongOfPSN);
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_EQ(ReadProbeRecord(marker())["program"],
-                  (bundle / "Contents" / "MacOS" / "probe").string());
-        break;
-    }
+    struct Launch {
+        LaunchParamBlockRec block;
+        OSErr result;
+    };
+    StepThroughAllocationFailures(
+        [&] {
+            return Launch{launchBlock(&spec, launcherFlags), noErr};
+        },
+        [](Launch& launch) { EXPECT_NO_THROW(launch.result = LaunchApplication(&launch.block)); },
+        [&](Launch& launch, bool failed) {
+            int status = -1;
+            if (failed) {
+                EXPECT_EQ(launch.result, memFullErr);
+                EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a process was started";
+                return;
+            }
+            ASSERT_EQ(launch.result, noErr);
+            const auto pid = static_cast<pid_t>(launch.block.launchProcessSN.lowLongOfPSN);
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_EQ(ReadProbeRecord(marker())["program"],
+                      (bundle / "Contents" / "MacOS" / "probe").string());
+        });
 }
 
 TEST_F(LaunchApplicationTest, WithoutContinueTheCallerBecomesTheApplication) {
