@@ -48,24 +48,27 @@ void editCopy(const fs::path& patchelf, const fs::path& file, const RunPathEdit&
     }
     fs::perms permissions = fs::status(file).permissions();
     fs::permissions(file, permissions | fs::perms::owner_write);
-    std::vector<std::string> arguments;
+    // One change a run: the installed patchelf, given several at once, may
+    // write one's string where another belongs. The old RUNPATH goes first,
+    // so that the new one is a string of its own: patchelf writes a new path
+    // over the old one (or blanks it), and the linker may have let the old
+    // one share its bytes with the end of a symbol's name.
+    std::vector<std::vector<std::string>> runs;
+    if (!edit.runPath.empty() && (!before->runPath.empty() || !before->rPath.empty())) {
+        runs.push_back({"--remove-rpath"});
+    }
     for (const auto& [old, renamed] : edit.needed) {
-        arguments.insert(arguments.end(), {"--replace-needed", old, renamed});
+        runs.push_back({"--replace-needed", old, renamed});
     }
     if (!edit.runPath.empty()) {
-        // Removed first, in a run of its own, so that the new path is a string
-        // of its own: patchelf writes a new path over the old one (or blanks
-        // it), and the linker may have let the old one share its bytes with
-        // the end of a symbol's name.
-        if ((!before->runPath.empty() || !before->rPath.empty()) &&
-            RunCommand(patchelf, {"--remove-rpath", file.string()}).status != 0) {
-            throw BundleRefusal{"patchelf could not remove the RUNPATH of '" + file.string() + "'"};
-        }
-        arguments.insert(arguments.end(), {"--set-rpath", edit.runPath});
+        runs.push_back({"--set-rpath", edit.runPath});
     }
-    arguments.push_back(file.string());
-    if (RunCommand(patchelf, arguments).status != 0) {
-        throw BundleRefusal{"patchelf could not set the RUNPATH of '" + file.string() + "'"};
+    for (std::vector<std::string>& arguments : runs) {
+        arguments.push_back(file.string());
+        if (RunCommand(patchelf, arguments).status != 0) {
+            throw BundleRefusal{"patchelf could not change '" + file.string() + "' (" +
+                                arguments.front() + ")"};
+        }
     }
     if (!keptIntact(*before, ReadElfFile(file), edit)) {
         throw BundleRefusal{"patchelf damaged the copy of '" + file.filename().string() +

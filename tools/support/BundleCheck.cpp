@@ -1,5 +1,6 @@
 #include "BundleCheck.h"
 
+#include "BaseSystem.h"
 #include "CFText.h"
 #include "ElfFile.h"
 #include "LibrarySearch.h"
@@ -267,9 +268,13 @@ private:
             if (std::ranges::find(found.elf.versionsDefined, version) ==
                 found.elf.versionsDefined.end()) {
                 problem(shown(needer.path) + " needs version " + version + " of " + name +
-                        ", which this machine's " + inQuotes(shown(found.path)) +
-                        " lacks: build it on a system as old as this one, or bundle a newer " +
-                        name);
+                        ", which this machine's " + inQuotes(shown(found.path)) + " lacks: " +
+                        (IsCLibraryPart(name)
+                             ? std::string("build it against an older C library (on an older "
+                                           "system), or run it on a newer one")
+                             : "make the bundle with --bundle-libraries, so that it carries "
+                               "the " +
+                                   name + " it was built with"));
             }
         }
     }

@@ -81,13 +81,14 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
          "on this machine: make the bundle again; mkbundle now copies the file a link names"},
         {"item for another machine",
          [](const fs::path& b) {
-             // e_machine, at byte 18 of the header: AArch64 (183).
+             // e_machine, at byte 18 of the header: s390 (22), which no
+             // machine that runs these tests is.
              std::string bytes = ReadFile(item(b));
-             bytes[18] = static_cast<char>(183);
+             bytes[18] = 22;
              bytes[19] = 0;
              WriteFile(item(b), bytes);
          },
-         "Resources/probe is a program for AArch64, not for this machine (x86-64)"},
+         "Resources/probe is a program for s390x, not for this machine"},
         {"a library the loader does not find",
          [](const fs::path& b) {
              ASSERT_EQ(RunProgram("/usr/bin/patchelf", b,
@@ -97,8 +98,8 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
          },
          "Resources/probe needs libnot-on-this-machine.so.1, which the loader does not find"},
         {"a C library version this machine lacks",
-         [](const fs::path& b) { replaceBytes(item(b), "GLIBC_2.", "GLIBC_9."); },
-         "Resources/probe needs version GLIBC_9."},
+         [](const fs::path& b) { replaceBytes(item(b), "GLIBC_2.34", "GLIBC_9.34"); },
+         "Resources/probe needs version GLIBC_9.34 of libc.so.6, which this machine's '"},
         {"a script whose interpreter is missing",
          [](const fs::path& b) {
              fs::remove(item(b));
