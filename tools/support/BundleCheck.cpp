@@ -238,7 +238,8 @@ private:
                     problem(shown(needer.path) + " needs " + name +
                                 ", which the loader does not find on this machine (not in "
                                 "Contents/Frameworks, the file's RUNPATH or the system's "
-                                "folders): make the bundle with --bundle-libraries, or install it",
+                                "folders): install it, or make the bundle again with "
+                                "--bundle-libraries on a machine that has it",
                             true);
                     continue;
                 }

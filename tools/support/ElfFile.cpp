@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -67,8 +68,18 @@ void readSymbols(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, ElfFile& f
     });
 }
 
-// Version records are chains linked by byte offsets; a damaged file could make
-// a chain loop, so no chain is followed further than the section is long.
+// Version records are chains linked by byte offsets. A damaged file could
+// make a chain loop or point past its section: no step leaves the section,
+// and no chain has more links than the section has bytes.
+bool nextOffset(int& offset, std::uint32_t step, const GElf_Shdr& header) {
+    const std::size_t next = static_cast<std::size_t>(offset) + step;
+    if (step == 0 || next >= header.sh_size || next > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    offset = static_cast<int>(next);
+    return true;
+}
+
 void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, ElfFile& file) {
     Elf_Data* data = elf_getdata(section, nullptr);
     int offset = 0;
@@ -78,8 +89,9 @@ void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, Elf
             return;
         }
         const char* library = elf_strptr(elf, header.sh_link, need.vn_file);
-        int auxOffset = offset + static_cast<int>(need.vn_aux);
-        for (unsigned i = 0; library != nullptr && i < need.vn_cnt; ++i) {
+        int auxOffset = offset;
+        bool more = nextOffset(auxOffset, need.vn_aux, header);
+        for (unsigned i = 0; library != nullptr && more && i < need.vn_cnt; ++i) {
             GElf_Vernaux aux;
             if (gelf_getvernaux(data, auxOffset, &aux) == nullptr) {
                 break;
@@ -87,12 +99,11 @@ void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, Elf
             if (const char* version = elf_strptr(elf, header.sh_link, aux.vna_name)) {
                 file.versionsNeeded[library].emplace_back(version);
             }
-            auxOffset += static_cast<int>(aux.vna_next);
+            more = nextOffset(auxOffset, aux.vna_next, header);
         }
-        if (need.vn_next == 0) {
+        if (!nextOffset(offset, need.vn_next, header)) {
             return;
         }
-        offset += static_cast<int>(need.vn_next);
     }
 }
 
@@ -106,15 +117,16 @@ void readVersionsDefined(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, El
             return;
         }
         // The first name is the version's own; the others name its parents.
-        if (gelf_getverdaux(data, offset + static_cast<int>(definition.vd_aux), &aux) != nullptr) {
+        int auxOffset = offset;
+        if (nextOffset(auxOffset, definition.vd_aux, header) &&
+            gelf_getverdaux(data, auxOffset, &aux) != nullptr) {
             if (const char* name = elf_strptr(elf, header.sh_link, aux.vda_name)) {
                 file.versionsDefined.emplace_back(name);
             }
         }
-        if (definition.vd_next == 0) {
+        if (!nextOffset(offset, definition.vd_next, header)) {
             return;
         }
-        offset += static_cast<int>(definition.vd_next);
     }
 }
 

@@ -46,6 +46,17 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
     fs::create_symlink("/no/such/program", temp.path() / "gone");
     fs::create_directories(temp.path() / "data");
     fs::create_symlink("missing.txt", temp.path() / "data" / "dead");
+    // A program for a machine no test machine is (e_machine, at byte 18: s390).
+    std::string foreign = ReadFile(temp.path() / "probe");
+    foreign[18] = 22;
+    foreign[19] = 0;
+    WriteFile(temp.path() / "foreign", foreign);
+    fs::permissions(temp.path() / "foreign", fs::perms::owner_all);
+    fs::copy_file(temp.path() / "probe", temp.path() / "needy");
+    ASSERT_EQ(RunProgram("/usr/bin/patchelf", temp.path(),
+                         {"--add-needed", "libnot-on-this-machine.so.1", "needy"})
+                  .status,
+              0);
     const RefusalCase cases[] = {
         {"missing program", {"-o", "Out.app", "absent"}, "'absent' does not exist"},
         {"launch name among no resource",
@@ -80,6 +91,14 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
         {"a dangling link in a resource folder",
          {"-o", "Out.app", "probe", "data"},
          "'data/dead' is a link to 'missing.txt', which does not exist"},
+        {"a bundle whose program would not start: another machine's",
+         {"-o", "Out.app", "foreign"},
+         "the bundle would not start, so it is not written: Resources/foreign is a program for "
+         "s390x"},
+        {"a bundle whose program would not start: a library nowhere",
+         {"-o", "Out.app", "needy"},
+         "the bundle would not start, so it is not written: Resources/needy needs "
+         "libnot-on-this-machine.so.1"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
