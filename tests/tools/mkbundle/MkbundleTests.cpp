@@ -46,6 +46,8 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
     fs::create_symlink("/no/such/program", temp.path() / "gone");
     fs::create_directories(temp.path() / "data");
     fs::create_symlink("missing.txt", temp.path() / "data" / "dead");
+    fs::create_directories(temp.path() / "looping" / "sub");
+    fs::create_symlink(temp.path() / "looping", temp.path() / "looping" / "sub" / "back");
     // A program for a machine no test machine is (e_machine, at byte 18: s390).
     std::string foreign = ReadFile(temp.path() / "probe");
     foreign[18] = 22;
@@ -91,6 +93,9 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
         {"a dangling link in a resource folder",
          {"-o", "Out.app", "probe", "data"},
          "'data/dead' is a link to 'missing.txt', which does not exist"},
+        {"a link to a folder that holds it",
+         {"-o", "Out.app", "probe", "looping"},
+         "'looping/sub/back' leads back to a folder that holds it"},
         {"a bundle whose program would not start: another machine's",
          {"-o", "Out.app", "foreign"},
          "the bundle would not start, so it is not written: Resources/foreign is a program for "
