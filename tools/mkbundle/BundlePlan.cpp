@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "MacRomanName.h"
+
 #include <unistd.h>
 
 #include <algorithm>
