@@ -1,11 +1,13 @@
 #include "OpenBundle.h"
 
+#include "BundleCheck.h"
 #include "BundleInfo.h"
 #include "Process.h"
 #include "Refusal.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -42,12 +44,35 @@ fs::path findByName(const std::string& name) {
 
 } // namespace
 
-int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
+fs::path FindBundle(const std::string& target) {
     const bool isPath = target.find('/') != std::string::npos;
     const fs::path bundle = isPath ? fs::path(target) : findByName(target);
     std::error_code error;
     if (!fs::is_directory(bundle, error)) {
         Refuse(Quoted(target) + " is not a bundle folder");
+    }
+    return bundle;
+}
+
+namespace {
+
+bool reportProblems(const fs::path& bundle) {
+    const std::vector<BundleProblem> problems = CheckBundle(bundle);
+    for (const BundleProblem& problem : problems) {
+        std::fprintf(stderr, "appbundle: %s\n", problem.message.c_str());
+    }
+    return problems.empty();
+}
+
+} // namespace
+
+bool CheckBundleStarts(const std::string& target) { return reportProblems(FindBundle(target)); }
+
+int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
+    const fs::path bundle = FindBundle(target);
+    // The launcher says nothing when it starts nothing; the check says why.
+    if (!reportProblems(bundle)) {
+        return refusedStatus;
     }
     const fs::path launcher = BundleLauncher(bundle);
     const int status = RunToEnd(launcher, arguments, false);

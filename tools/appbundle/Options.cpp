@@ -9,9 +9,11 @@ const char* const usageText =
     "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
+    "       appbundle check NAME|PATH.app\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
-    "by running its launcher. --system uses /usr/local/share instead of\n"
+    "by running its launcher, or says why a bundle would start nothing on this\n"
+    "machine (check; open checks first). --system uses /usr/local/share instead of\n"
     "$XDG_DATA_HOME (default ~/.local/share).\n";
 
 namespace {
@@ -25,6 +27,7 @@ const std::map<std::string, Command> commands = {
     {"unregister", Command::unregisterBundle},
     {"list", Command::list},
     {"open", Command::open},
+    {"check", Command::check},
 };
 
 } // namespace
@@ -48,7 +51,8 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
         // Everything after the bundle of open is the bundle's own.
         if (options.command == Command::open && !operands.empty()) {
             options.extra.push_back(argument);
-        } else if (argument == "--system" && options.command != Command::open) {
+        } else if (argument == "--system" && options.command != Command::open &&
+                   options.command != Command::check) {
             options.system = true;
         } else if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class Command { help, registerBundle, unregisterBundle, list, open };
+enum class Command { help, registerBundle, unregisterBundle, list, open, check };
 
 struct AppbundleOptions {
     Command command = Command::help;

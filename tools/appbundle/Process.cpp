@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <sstream>
 
 extern char** environ;
 
@@ -43,17 +41,4 @@ int RunToEnd(const std::filesystem::path& program, const std::vector<std::string
         }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : signalBase + WTERMSIG(status);
-}
-
-std::filesystem::path FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
 }

@@ -1,5 +1,6 @@
 #include "Refresh.h"
 
+#include "Command.h"
 #include "DataFolder.h"
 #include "Process.h"
 
@@ -13,9 +14,8 @@ const fs::path iconCacheFile = iconTheme / "icon-theme.cache";
 const fs::path themeIndex = iconTheme / "index.theme";
 
 void runIfThere(const char* tool, const std::vector<std::string>& arguments) {
-    const fs::path program = FindOnPath(tool);
-    if (!program.empty()) {
-        RunToEnd(program, arguments, true);
+    if (const std::optional<fs::path> program = FindOnPath(tool)) {
+        RunToEnd(*program, arguments, true);
     }
 }
 

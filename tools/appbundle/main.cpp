@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
             break;
         case Command::open:
             return OpenBundle(options.target, options.extra);
+        case Command::check:
+            return CheckBundleStarts(options.target) ? succeeded : refusedStatus;
         }
         return succeeded;
     } catch (const Refusal& refusal) {

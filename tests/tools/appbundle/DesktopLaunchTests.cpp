@@ -103,7 +103,12 @@ TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
 
 TEST_F(OpenTest, TheLaunchersFailureIsItsStatus) {
     const fs::path app = MakeBundle(temp.path(), "Broken");
-    // A launcher that ends with a status of its own.
+    // A bundle that would start its item, with a launcher that ends with a
+    // status of its own.
+    CopyProbe(app / "Contents/Resources/probe");
+    WritePlist(app / "Contents/Info.plist",
+               StringDictionary({{"CFBundleExecutable", "Broken"}, {"ZQLaunchApp", "probe"}}),
+               PlistFormat::xml);
     WriteFile(app / "Contents/MacOS/Broken", "#!/bin/sh\nexit 7\n");
     fs::permissions(app / "Contents/MacOS/Broken", fs::perms::owner_all);
     const ProgramRun run = appbundle({"open", app.string()});
