@@ -1,6 +1,7 @@
 #include "OpenBundle.h"
 
 #include "BundleInfo.h"
+#include "FindBundle.h"
 #include "Process.h"
 #include "Refusal.h"
 
@@ -24,6 +25,8 @@ fs::path expanded(const std::string& folder) {
     return folder;
 }
 
+// The bundle named `name` in the application folders, else the one registered
+// under that name, per user and then for all users.
 fs::path findByName(const std::string& name) {
     const std::string fileName = name.ends_with(BundleLayout::applicationExtension)
                                      ? name
@@ -37,8 +40,18 @@ fs::path findByName(const std::string& name) {
         }
         searched += std::string(searched.empty() ? "" : ", ") + folder;
     }
-    Refuse("no application named " + Quoted(name) + " in " + searched);
+    for (const bool system : {false, true}) {
+        if (const std::optional<RegisteredBundle> registered = FindBundle(name, system)) {
+            return registered->manifest.bundle;
+        }
+    }
+    Refuse("no application named " + Quoted(name) + " in " + searched +
+           ", and none registered by that name");
 }
+
+// The launcher hands its own arguments on to nothing yet, so no bundle takes
+// them; ZQLaunchPassesArguments will say when one does.
+bool acceptsArguments(const fs::path& /*bundle*/) { return false; }
 
 } // namespace
 
@@ -49,7 +62,14 @@ int OpenBundle(const std::string& target, const std::vector<std::string>& argume
     if (!fs::is_directory(bundle, error)) {
         Refuse(Quoted(target) + " is not a bundle folder");
     }
+    if (!arguments.empty() && !acceptsArguments(bundle)) {
+        Refuse(Quoted(bundle.string()) +
+               " takes no arguments: its launcher would drop them; open it without any");
+    }
     const fs::path launcher = BundleLauncher(bundle);
+    if (launcher.empty()) {
+        Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
+    }
     const int status = RunToEnd(launcher, arguments, false);
     if (status < 0) {
         Refuse("cannot run " + Quoted(launcher.string()));

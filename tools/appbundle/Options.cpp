@@ -5,14 +5,15 @@
 #include <map>
 
 const char* const usageText =
-    "usage: appbundle register [--system] PATH.app\n"
-    "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
+    "usage: appbundle register [--system] [--replace] PATH.app\n"
+    "       appbundle unregister [--system] PATH.app|NAME|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
     "by running its launcher. --system uses /usr/local/share instead of\n"
-    "$XDG_DATA_HOME (default ~/.local/share).\n";
+    "$XDG_DATA_HOME (default ~/.local/share). --replace registers a bundle whose\n"
+    "identifier is registered for another one in its place.\n";
 
 namespace {
 
@@ -50,6 +51,8 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.extra.push_back(argument);
         } else if (argument == "--system" && options.command != Command::open) {
             options.system = true;
+        } else if (argument == "--replace" && options.command == Command::registerBundle) {
+            options.replace = true;
         } else if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
                             arguments.end());
