@@ -353,11 +353,12 @@ TEST_F(SharedRegistrationTest, HostileInputIsRefusedOrSkippedOnOneLine) {
              EXPECT_EQ(ReadFile(temp.path() / "victim/apps/org.example.hostile.png"), "precious\n");
          }},
     };
+    int number = 0;
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(data());
         fs::create_directories(data());
-        const fs::path app = makeBundle(temp.path() / c.what, "Probe");
+        const fs::path app = makeBundle(temp.path() / ("case" + std::to_string(++number)), "Probe");
         const ProgramRun ran = appbundle(c.arrange(app));
         EXPECT_EQ(ExitStatus(ran), c.status) << ran.errors;
         EXPECT_NE(ran.errors.find(c.says), std::string::npos) << ran.errors;
