@@ -99,9 +99,8 @@ CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 /// The bundle's CFBundleIdentifier, or null when it has none. Not released by
 /// the caller.
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
-/// Loads the bundle's executable (`Contents/MacOS/<CFBundleExecutable>`, else the
-/// bundle's name without its extension). False when there is none or it cannot
-/// be loaded.
+/// Loads the bundle's executable, the file CFBundleCopyExecutableURL names.
+/// False when there is none or it cannot be loaded.
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 /// The address of the exported function `functionName` of the loaded
 /// executable, loading it first if need be; null when there is none.
