@@ -39,23 +39,70 @@ protected:
         return makeBundle(temp.path() / folder, name, all);
     }
 
-    void run(const std::vector<std::string>& arguments, int status = 0) {
-        const ProgramRun ran = appbundle(arguments);
+    void run(const std::vector<std::string>& arguments, int status = 0,
+             const std::string& prefix = "") {
+        const ProgramRun ran = appbundle(arguments, prefix);
         ASSERT_EQ(ExitStatus(ran), status) << ran.errors;
     }
 
-    /// Someone else's entry and caches, there before anything was registered.
-    void furnish() {
-        fs::create_directories(data() / "applications");
-        WriteFile(data() / "applications/other.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Other\nExec=true\n"
-                  "MimeType=text/x-other;\n");
-        ASSERT_EQ(RunProgram("/usr/bin/update-desktop-database", work(),
-                             {(data() / "applications").string()})
-                      .status,
-                  0);
-    }
+    /// Registers three bundles into `folder` (with `flags`, through `prefix`)
+    /// and unregisters them in every order, checking the others after each
+    /// step and the folder at the end.
+    void everyOrderOfThree(const fs::path& folder, const std::vector<std::string>& flags,
+                           const std::string& prefix);
 };
+
+void SharedRegistrationTest::everyOrderOfThree(const fs::path& folder,
+                                               const std::vector<std::string>& flags,
+                                               const std::string& prefix) {
+    // Someone else's entry and database were there before.
+    fs::create_directories(folder / "applications");
+    WriteFile(folder / "applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=true\n"
+              "MimeType=text/x-other;\n");
+    ASSERT_EQ(
+        RunProgram("/usr/bin/update-desktop-database", work(), {(folder / "applications").string()})
+            .status,
+        0);
+    const std::map<std::string, std::string> before = Snapshot(folder);
+    WriteFile(temp.path() / "Icon.png", PngImage(48));
+    const std::vector<std::string> icon = {"--icon", (temp.path() / "Icon.png").string()};
+    const std::vector<std::pair<std::string, fs::path>> bundles = {
+        {"org.example.a", app("A", "org.example.a", icon)},
+        {"org.example.b", app("B", "org.example.b")},
+        {"org.example.c", app("C", "org.example.c", icon)},
+    };
+    const auto command = [&](const std::string& verb, const std::string& target) {
+        std::vector<std::string> arguments{verb};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        arguments.push_back(target);
+        return arguments;
+    };
+    std::vector<std::size_t> order = {0, 1, 2};
+    do {
+        SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) +
+                     std::to_string(order[2]));
+        for (const auto& [id, path] : bundles) {
+            run(command("register", path.string()), 0, prefix);
+        }
+        std::vector<std::size_t> left = {0, 1, 2};
+        for (const std::size_t gone : order) {
+            run(command("unregister", bundles[gone].first), 0, prefix);
+            left.erase(std::find(left.begin(), left.end(), gone));
+            for (const std::size_t still : left) {
+                const auto& [id, path] = bundles[still];
+                const fs::path desktop = folder / "applications" / (id + ".desktop");
+                EXPECT_EQ(validate(desktop), "") << id;
+                EXPECT_EQ(EntryValue(desktop, "TryExec"),
+                          (path / "Contents/MacOS" / path.stem()).string());
+                // The desktop's database is still there, with what it held before.
+                EXPECT_NE(ReadFile(folder / "applications/mimeinfo.cache").find("other.desktop"),
+                          std::string::npos);
+            }
+        }
+        EXPECT_EQ(Snapshot(folder), before);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
 
 TEST_F(SharedRegistrationTest, AnIdentifierOfAnotherBundleIsRefusedUnlessReplaced) {
     const fs::path first = app("Yad", "org.appinterface.Yad", {}, "One");
@@ -77,41 +124,18 @@ TEST_F(SharedRegistrationTest, AnIdentifierOfAnotherBundleIsRefusedUnlessReplace
 }
 
 TEST_F(SharedRegistrationTest, EveryOrderOfThreeLeavesTheOthersWorkingAndTheFolderAsItWas) {
-    furnish();
-    const std::map<std::string, std::string> before = Snapshot(data());
-    WriteFile(temp.path() / "Icon.png", PngImage(48));
-    const std::vector<std::pair<std::string, fs::path>> bundles = {
-        {"org.example.a",
-         app("A", "org.example.a", {"--icon", (temp.path() / "Icon.png").string()})},
-        {"org.example.b", app("B", "org.example.b")},
-        {"org.example.c",
-         app("C", "org.example.c", {"--icon", (temp.path() / "Icon.png").string()})},
-    };
-    std::vector<std::size_t> order = {0, 1, 2};
-    do {
-        SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) +
-                     std::to_string(order[2]));
-        for (const auto& [id, path] : bundles) {
-            run({"register", path.string()});
-        }
-        std::vector<std::size_t> left = {0, 1, 2};
-        for (const std::size_t gone : order) {
-            run({"unregister", bundles[gone].first});
-            left.erase(std::find(left.begin(), left.end(), gone));
-            for (const std::size_t still : left) {
-                const fs::path desktop = entry(bundles[still].first);
-                EXPECT_EQ(validate(desktop), "") << bundles[still].first;
-                EXPECT_EQ(EntryValue(desktop, "TryExec"),
-                          (bundles[still].second / "Contents/MacOS" / bundles[still].second.stem())
-                              .string());
-                // The desktop's database is still there, and still has the entry
-                // that was there before.
-                EXPECT_NE(ReadFile(data() / "applications/mimeinfo.cache").find("other.desktop"),
-                          std::string::npos);
-            }
-        }
-        EXPECT_EQ(Snapshot(data()), before);
-    } while (std::next_permutation(order.begin(), order.end()));
+    everyOrderOfThree(data(), {}, "");
+}
+
+TEST_F(SharedRegistrationTest, EveryOrderOfThreeForAllUsersToo) {
+    const fs::path system = temp.path() / "system";
+    fs::create_directories(system);
+    const std::string overSystem = overSystemShare(system);
+    if (overSystem.empty()) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
+    everyOrderOfThree(system, {"--system"}, overSystem);
+    EXPECT_TRUE(TreeOf(data()).empty()) << "nothing in the user's data folder";
 }
 
 TEST_F(SharedRegistrationTest, AnEmptyDataFolderComesBackEmpty) {
