@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,34 @@ bool writeAll(int file, const std::string& contents) {
         written += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Opens the folder that holds `relative` inside `root`, each step without
+// following a link; -1 when a step is missing, a link or no folder.
+int openParent(const fs::path& root, const fs::path& relative) {
+    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const fs::path& part : relative.parent_path()) {
+        if (folder < 0) {
+            break;
+        }
+        const int next =
+            openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(folder);
+        folder = next;
+    }
+    return folder;
+}
+
+// Unlinks `relative` inside `root` with `flags`; the errno it failed with, or 0.
+int removeAt(const fs::path& root, const fs::path& relative, int flags) {
+    const int folder = openParent(root, relative);
+    if (folder < 0) {
+        return ENOENT;
+    }
+    const int result = unlinkat(folder, relative.filename().c_str(), flags);
+    const int error = result == 0 ? 0 : errno;
+    close(folder);
+    return error;
 }
 
 } // namespace
@@ -106,14 +135,11 @@ std::vector<fs::path> MakeFolders(const fs::path& root, const fs::path& relative
     return made;
 }
 
-void RemoveFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!fs::exists(status) || fs::is_directory(status)) {
-        return;
-    }
-    if (!fs::remove(path, error) && error) {
-        CannotWrite(path, error);
+void RemoveFile(const fs::path& root, const fs::path& relative) {
+    const int error = removeAt(root, relative, 0);
+    // A folder where a file was listed is not ours to take.
+    if (error != 0 && error != ENOENT && error != EISDIR) {
+        CannotWrite(root / relative, {error, std::generic_category()});
     }
 }
 
@@ -124,17 +150,29 @@ std::vector<fs::path> RemoveEmptyFolders(const fs::path& root, std::vector<fs::p
     });
     std::vector<fs::path> left;
     for (const fs::path& folder : folders) {
-        std::error_code error;
-        if (fs::is_directory(fs::symlink_status(root / folder, error)) &&
-            !fs::is_empty(root / folder, error)) {
+        const int error = removeAt(root, folder, AT_REMOVEDIR);
+        if (error != 0 && error != ENOENT && error != ENOTDIR) {
             left.push_back(folder);
-        } else if (fs::is_directory(fs::symlink_status(root / folder, error))) {
-            fs::remove(root / folder, error);
-            if (error) {
-                left.push_back(folder);
-            }
         }
     }
     std::reverse(left.begin(), left.end());
     return left;
 }
+
+DataFolderLock::DataFolderLock(const fs::path& data) {
+    std::error_code error;
+    fs::create_directories(data, error);
+    folder = open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        CannotWrite(data, lastError());
+    }
+    while (flock(folder, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const std::error_code lockError = lastError();
+            close(folder);
+            CannotWrite(data, lockError);
+        }
+    }
+}
+
+DataFolderLock::~DataFolderLock() { close(folder); }

@@ -16,6 +16,7 @@ constexpr std::size_t largestManifest = std::size_t{1} << 20;
 constexpr std::string_view header = "# Written by appbundle register; appbundle unregister "
                                     "removes what it lists.";
 constexpr std::string_view bundleTag = "bundle ";
+constexpr std::string_view nameTag = "name ";
 constexpr std::string_view fileTag = "file ";
 constexpr std::string_view folderTag = "folder ";
 
@@ -53,6 +54,9 @@ std::string IdentifierOfManifest(const std::string& fileName) {
 std::string ManifestText(const Manifest& manifest) {
     std::string text = std::string(header) + "\n";
     text += std::string(bundleTag) + manifest.bundle.string() + "\n";
+    if (!manifest.name.empty()) {
+        text += std::string(nameTag) + OneLine(manifest.name) + "\n";
+    }
     for (const fs::path& file : manifest.files) {
         text += std::string(fileTag) + file.string() + "\n";
     }
@@ -78,6 +82,8 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
     while (std::getline(lines, line)) {
         if (line.starts_with(bundleTag)) {
             manifest.bundle = line.substr(bundleTag.size());
+        } else if (line.starts_with(nameTag)) {
+            manifest.name = line.substr(nameTag.size());
         } else if (line.starts_with(fileTag) || line.starts_with(folderTag)) {
             const bool isFile = line.starts_with(fileTag);
             const fs::path relative = line.substr(isFile ? fileTag.size() : folderTag.size());

@@ -9,8 +9,9 @@
 
 struct Manifest {
     std::filesystem::path bundle;               // where the bundle was registered from
+    std::string name;                           // its menu name, one line (OneLine)
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
-    std::vector<std::filesystem::path> folders; // made by register, relative
+    std::vector<std::filesystem::path> folders; // made by register, relative (shared list only)
 };
 
 /// The manifest of the entry for `identifier`, relative to the data folder.

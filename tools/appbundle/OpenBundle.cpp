@@ -4,6 +4,7 @@
 #include "BundleInfo.h"
 #include "Process.h"
 #include "Refusal.h"
+#include "RegisteredBundles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -26,6 +27,8 @@ fs::path expanded(const std::string& folder) {
     return folder;
 }
 
+// The bundle named `name` in the application folders, else the one registered
+// under that name, per user and then for all users.
 fs::path findByName(const std::string& name) {
     const std::string fileName = name.ends_with(BundleLayout::applicationExtension)
                                      ? name
@@ -39,8 +42,18 @@ fs::path findByName(const std::string& name) {
         }
         searched += std::string(searched.empty() ? "" : ", ") + folder;
     }
-    Refuse("no application named " + Quoted(name) + " in " + searched);
+    for (const bool system : {false, true}) {
+        if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
+            return registered->manifest.bundle;
+        }
+    }
+    Refuse("no application named " + Quoted(name) + " in " + searched +
+           ", and none registered by that name");
 }
+
+// The launcher hands its own arguments on to nothing yet, so no bundle takes
+// them; ZQLaunchPassesArguments will say when one does.
+bool acceptsArguments(const fs::path& /*bundle*/) { return false; }
 
 } // namespace
 
@@ -59,7 +72,7 @@ namespace {
 bool reportProblems(const fs::path& bundle) {
     const std::vector<BundleProblem> problems = CheckBundle(bundle);
     for (const BundleProblem& problem : problems) {
-        std::fprintf(stderr, "appbundle: %s\n", problem.message.c_str());
+        std::fprintf(stderr, "appbundle: %s\n", OneLine(problem.message).c_str());
     }
     return problems.empty();
 }
@@ -70,11 +83,18 @@ bool CheckBundleStarts(const std::string& target) { return reportProblems(FindBu
 
 int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
     const fs::path bundle = FindBundle(target);
+    if (!arguments.empty() && !acceptsArguments(bundle)) {
+        Refuse(Quoted(bundle.string()) +
+               " takes no arguments: its launcher would drop them; open it without any");
+    }
     // The launcher says nothing when it starts nothing; the check says why.
     if (!reportProblems(bundle)) {
         return refusedStatus;
     }
     const fs::path launcher = BundleLauncher(bundle);
+    if (launcher.empty()) {
+        Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
+    }
     const int status = RunToEnd(launcher, arguments, false);
     if (status < 0) {
         Refuse("cannot run " + Quoted(launcher.string()));

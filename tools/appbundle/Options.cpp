@@ -5,8 +5,8 @@
 #include <map>
 
 const char* const usageText =
-    "usage: appbundle register [--system] PATH.app\n"
-    "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
+    "usage: appbundle register [--system] [--replace] PATH.app\n"
+    "       appbundle unregister [--system] PATH.app|NAME|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
     "       appbundle check NAME|PATH.app\n"
@@ -14,7 +14,8 @@ const char* const usageText =
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
     "by running its launcher, or says why a bundle would start nothing on this\n"
     "machine (check; open checks first). --system uses /usr/local/share instead of\n"
-    "$XDG_DATA_HOME (default ~/.local/share).\n";
+    "$XDG_DATA_HOME (default ~/.local/share). --replace registers a bundle whose\n"
+    "identifier is registered for another one in its place.\n";
 
 namespace {
 
@@ -54,6 +55,8 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--system" && options.command != Command::open &&
                    options.command != Command::check) {
             options.system = true;
+        } else if (argument == "--replace" && options.command == Command::registerBundle) {
+            options.replace = true;
         } else if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
                             arguments.end());

@@ -9,6 +9,7 @@ enum class Command { help, registerBundle, unregisterBundle, list, open, check }
 struct AppbundleOptions {
     Command command = Command::help;
     bool system = false;            // the data folder for all users
+    bool replace = false;           // register: take over an identifier of another bundle
     std::string target;             // the bundle, its name or identifier
     std::vector<std::string> extra; // open: the arguments handed to the bundle
 };

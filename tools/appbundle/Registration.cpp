@@ -4,10 +4,12 @@
 #include "DataFile.h"
 #include "DataFolder.h"
 #include "DesktopEntry.h"
+#include "RegisteredBundles.h"
 #include "Icons.h"
 #include "Manifest.h"
 #include "Refresh.h"
 #include "Refusal.h"
+#include "SharedFiles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,9 @@ public:
     }
 
     const std::vector<fs::path>& madeFolders() const { return made; }
-    void noteAdded(const fs::path& file) { added.push_back(file); }
+    void noteAdded(const std::vector<fs::path>& files) {
+        added.insert(added.end(), files.begin(), files.end());
+    }
 
 private:
     const fs::path& data;
@@ -87,77 +90,51 @@ private:
     std::vector<fs::path> made;
 };
 
+// Writes the bundle's files and answers its manifest; the folders it made join
+// the shared ones.
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
-                      const std::vector<DataFile>& files, Writing& writing) {
-    Manifest manifest{info.bundle, {}, earlier.folders};
+                      const std::vector<DataFile>& files, Writing& writing, Manifest& shared) {
+    Manifest manifest{info.bundle, info.name, {}, {}};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
     }
-    manifest.folders.insert(manifest.folders.end(), writing.madeFolders().begin(),
-                            writing.madeFolders().end());
+    shared.folders.insert(shared.folders.end(), writing.madeFolders().begin(),
+                          writing.madeFolders().end());
     // What the earlier registration wrote and this one does not (an icon of
     // another size) goes.
     for (const fs::path& file : earlier.files) {
         if (!contains(manifest.files, file) && !contains(DesktopCaches(), file)) {
-            RemoveFile(data / file);
+            RemoveFile(data, file);
         }
     }
-    std::vector<fs::path> cachesBefore;
-    for (const fs::path& cache : DesktopCaches()) {
-        if (IsThere(data / cache)) {
-            cachesBefore.push_back(cache);
-        }
-    }
-    RefreshDesktop(data, data == DataFolder(true), false);
-    // A cache the refresh made is this registration's to take back.
-    for (const fs::path& cache : DesktopCaches()) {
-        const bool made = IsThere(data / cache) && !contains(cachesBefore, cache);
-        if (made) {
-            writing.noteAdded(cache);
-        }
-        if (made || (contains(earlier.files, cache) && IsThere(data / cache))) {
-            manifest.files.push_back(cache);
-        }
-    }
-    manifest.folders = RemoveEmptyFolders(data, manifest.folders);
     return manifest;
 }
 
-// The identifier of the registration that `target` names: a bundle's path, or
-// the identifier itself.
-std::string registeredIdentifier(const std::string& target, const fs::path& data) {
-    if (isPlainIdentifier(target) && !target.ends_with(BundleLayout::applicationExtension)) {
-        return target;
-    }
-    std::error_code error;
-    const fs::path bundle = fs::weakly_canonical(fs::absolute(target, error), error);
-    // The bundle may have moved or gone since: its manifest still knows it.
-    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
-        const std::string identifier = IdentifierOfManifest(item.path().filename().string());
-        if (identifier.empty()) {
-            continue;
-        }
-        const std::optional<Manifest> manifest = ReadManifest(item.path());
-        if (manifest && manifest->bundle == bundle) {
-            return identifier;
-        }
-    }
-    Refuse(Quoted(target) + " is not registered");
+void refuseCollision(const BundleInfo& info, const Manifest& earlier) {
+    Refuse("the identifier " + Quoted(info.identifier) + " is registered for " +
+           Quoted(earlier.bundle.string()) + ", not " + Quoted(info.bundle.string()) +
+           " (--replace replaces it)");
 }
 
 } // namespace
 
-void RegisterBundle(const fs::path& bundle, bool system) {
+void RegisterBundle(const fs::path& bundle, bool system, bool replace) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
-    if (access(info.executable.c_str(), X_OK) != 0) {
-        Refuse(Quoted(info.bundle.string()) + " has no executable " +
-               Quoted(info.executable.string()));
+    if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
+        Refuse(Quoted(info.bundle.string()) + " has no executable in " +
+               std::string(BundleLayout::executableFolder) + " that its CFBundleExecutable names");
     }
     const fs::path data = DataFolder(system);
+    const DataFolderLock lock(data);
     const Manifest earlier =
-        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}});
+        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}, {}});
+    // A bundle that moved leaves nothing at its old path: that is no collision.
+    if (!earlier.bundle.empty() && earlier.bundle != info.bundle && IsThere(earlier.bundle) &&
+        !replace) {
+        refuseCollision(info, earlier);
+    }
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     files.push_back(
@@ -169,12 +146,16 @@ void RegisterBundle(const fs::path& bundle, bool system) {
         }
     }
 
-    std::error_code error;
-    fs::create_directories(data, error);
+    Manifest shared = ReadSharedList(data);
     Writing writing(data, earlier);
     try {
-        const Manifest manifest = registration(info, data, earlier, files, writing);
+        const Manifest manifest = registration(info, data, earlier, files, writing, shared);
+        writing.noteAdded(RefreshShared(data, system, shared));
         WriteWhole(data / ManifestPath(identifier), ManifestText(manifest));
+        if (earlier.bundle.empty()) {
+            writing.noteAdded({ManifestPath(identifier)});
+        }
+        SettleShared(data, system, shared);
     } catch (const Refusal&) {
         writing.takeBack();
         throw;
@@ -183,36 +164,36 @@ void RegisterBundle(const fs::path& bundle, bool system) {
 
 void UnregisterBundle(const std::string& target, bool system) {
     const fs::path data = DataFolder(system);
-    const std::string identifier = registeredIdentifier(target, data);
-    const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier));
+    const std::optional<RegisteredBundle> found = FindRegisteredBundle(target, system);
+    if (!found) {
+        Refuse(Quoted(target) + " is not registered");
+    }
+    const DataFolderLock lock(data);
+    // Another unregister may have taken it while this one waited.
+    const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(found->identifier));
     if (!manifest) {
-        Refuse(Quoted(identifier) + " is not registered");
+        Refuse(Quoted(found->identifier) + " is not registered");
     }
+    Manifest shared = ReadSharedList(data);
     for (const fs::path& file : manifest->files) {
-        RemoveFile(data / file);
+        // A manifest of an earlier release lists the caches it made: they are
+        // shared now.
+        if (contains(DesktopCaches(), file)) {
+            shared.files.push_back(file);
+        } else {
+            RemoveFile(data, file);
+        }
     }
-    RemoveFile(data / ManifestPath(identifier));
-    RemoveEmptyFolders(data, manifest->folders);
-    RefreshDesktop(data, system, true);
+    shared.folders.insert(shared.folders.end(), manifest->folders.begin(), manifest->folders.end());
+    RemoveFile(data, ManifestPath(found->identifier));
+    RefreshShared(data, system, shared);
+    SettleShared(data, system, shared);
 }
 
 void ListBundles(bool system) {
-    const fs::path folder = DataFolder(system) / applicationsFolder;
-    std::error_code error;
-    std::set<fs::path> manifests;
-    for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (!IdentifierOfManifest(item.path().filename().string()).empty()) {
-            manifests.insert(item.path());
-        }
-    }
-    for (const fs::path& path : manifests) {
-        try {
-            const std::optional<Manifest> manifest = ReadManifest(path);
-            std::printf("%s\t%s\t%s\n", IdentifierOfManifest(path.filename().string()).c_str(),
-                        manifest->bundle.c_str(),
-                        IsThere(manifest->bundle) ? "present" : "missing");
-        } catch (const Refusal& refusal) {
-            std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
-        }
+    for (const RegisteredBundle& registered : RegisteredBundles(DataFolder(system))) {
+        const fs::path& bundle = registered.manifest.bundle;
+        std::printf("%s\t%s\t%s\n", registered.identifier.c_str(), bundle.c_str(),
+                    IsThere(bundle) ? "present" : "missing");
     }
 }

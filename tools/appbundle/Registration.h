@@ -6,11 +6,12 @@
 
 /// Writes the bundle's desktop entry, icons and manifest into the data folder
 /// (replacing what an earlier registration of it wrote) and refreshes the
-/// desktop. Throws Refusal.
-void RegisterBundle(const std::filesystem::path& bundle, bool system);
+/// desktop. An identifier registered for another bundle is refused unless
+/// `replace`. Throws Refusal.
+void RegisterBundle(const std::filesystem::path& bundle, bool system, bool replace);
 
-/// Removes what the registration of the bundle at `target`, or of the
-/// identifier `target`, wrote. Throws Refusal.
+/// Removes what the registration of the bundle that `target` names (as
+/// FindRegisteredBundle finds it) wrote. Throws Refusal.
 void UnregisterBundle(const std::string& target, bool system);
 
 /// Prints each registered bundle: its identifier, path, and whether it is still there.

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
             std::fputs(usageText, stdout);
             break;
         case Command::registerBundle:
-            RegisterBundle(options.target, options.system);
+            RegisterBundle(options.target, options.system, options.replace);
             break;
         case Command::unregisterBundle:
             UnregisterBundle(options.target, options.system);
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         }
         return succeeded;
     } catch (const Refusal& refusal) {
-        std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
+        std::fprintf(stderr, "appbundle: %s\n", OneLine(refusal.message).c_str());
         return refusal.status;
     }
 }

@@ -98,7 +98,8 @@ TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
     const ProgramRun run = appbundle({"open", "Nowhere"});
     EXPECT_EQ(ExitStatus(run), 1);
     EXPECT_EQ(run.errors, "appbundle: no application named 'Nowhere' in ., ~/Applications, "
-                          "/usr/local/Applications, /Applications\n");
+                          "/usr/local/Applications, /Applications, and none registered by "
+                          "that name\n");
 }
 
 TEST_F(OpenTest, TheLaunchersFailureIsItsStatus) {
