@@ -22,10 +22,6 @@ enum {
     // accumulator; after this many steps the four accumulators' lanes added
     // together are still within int32, so a block widens once.
     StepsPerBlock = 8192,
-    // How far ahead to ask for memory. Without it a large array is read at
-    // half the speed of a plain pass, since the hardware prefetcher stays behind.
-    AheadValues = 1024,
-    CacheLineValues = 64 / sizeof(int16_t),
 };
 
 double SUM_PATH_NAME(const int16_t* values, int32_t count) {
@@ -35,6 +31,8 @@ double SUM_PATH_NAME(const int16_t* values, int32_t count) {
     const size_t total = (size_t)count;
     size_t done = 0;
     Vector wide = Zero();
+    // No software prefetch: this loop keeps up with the hardware prefetcher,
+    // and asking for lines ahead only took load slots from it.
     while (total - done >= ValuesPerStep) {
         size_t steps = (total - done) / ValuesPerStep;
         if (steps > StepsPerBlock) {
@@ -43,12 +41,6 @@ double SUM_PATH_NAME(const int16_t* values, int32_t count) {
         const size_t blockEnd = done + steps * ValuesPerStep;
         Vector sum0 = Zero(), sum1 = Zero(), sum2 = Zero(), sum3 = Zero();
         for (; done < blockEnd; done += ValuesPerStep) {
-            // Never asks for memory past the last value.
-            if (done + AheadValues + ValuesPerStep <= total) {
-                for (size_t line = 0; line < ValuesPerStep; line += CacheLineValues) {
-                    __builtin_prefetch(values + done + AheadValues + line);
-                }
-            }
             sum0 = Add32(sum0, PairSums(Load(values + done)));
             sum1 = Add32(sum1, PairSums(Load(values + done + ValuesPerVector)));
             sum2 = Add32(sum2, PairSums(Load(values + done + 2 * ValuesPerVector)));

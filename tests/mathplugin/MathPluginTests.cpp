@@ -50,6 +50,8 @@ const SumPathCase sumPathCases[] = {
     {"AVX512BW", SumShortArrayAVX512BW, SumFeatureAVX512BW},
 };
 
+void PrintTo(const SumPathCase& c, std::ostream* out) { *out << c.name; }
+
 std::string NameOf(const ::testing::TestParamInfo<SumPathCase>& info) { return info.param.name; }
 
 bool Runs(const SumPathCase& c) { return (SumFeaturesOfThisProcessor() & c.needs) == c.needs; }
