@@ -26,27 +26,35 @@ prefix=$inside/prefix
 printf '#!/bin/sh\necho "$0" >>"%s/started"\n' "$seen" >"$inside/item"
 chmod +x "$inside/item"
 "$build/bin/mkbundle" -o "$inside/Plain.app" "$inside/item" >/dev/null
+# A Resources that cannot be listed: the launcher's exception travels through
+# the unwinder, which the C library 2.31 answers differently.
+"$build/bin/mkbundle" -o "$inside/Broken.app" "$inside/item" >/dev/null
+rm -r "$inside/Broken.app/Contents/Resources"
+: >"$inside/Broken.app/Contents/Resources"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 "$cmake" -S "$hello_source" -B "$inside/hello-build" -G Ninja \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 "$cmake" --build "$inside/hello-build" >/dev/null
 
 status=0
+# in_root <how> <path inside the root>: runs it there, chrooted, "with /proc"
+# mounted in a mount namespace of its own (nothing shows on the host) or without.
+in_root() {
+    local how=$1 program=$2
+    if [ "$how" = "with /proc" ]; then
+        unshare -m sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" "$2"' sh "$root" "$program"
+    else
+        chroot "$root" "$program"
+    fi
+}
+
 # opens <how> <bundle> <item's mark>: the launcher ends with 0 and nothing to
 # say, and its item leaves its mark within five seconds.
 opens() {
-    local how=$1 bundle=$2 mark=$3 name
+    local how=$1 bundle=$2 mark=$3 name ended=0
     name=$(basename "$bundle" .app)
-    rm -f "$inside/started" "$inside/said"
-    local command=(chroot "$root" "$seen/${bundle#"$inside"/}/Contents/MacOS/$name")
-    local ended=0
-    if [ "$how" = "with /proc" ]; then
-        # Mounted in a mount namespace of its own, so nothing shows on the host.
-        unshare -m sh -c 'mount -t proc proc "$1/proc" && shift && exec "$@"' sh "$root" \
-            "${command[@]}" >"$inside/said" 2>&1 || ended=$?
-    else
-        "${command[@]}" >"$inside/said" 2>&1 || ended=$?
-    fi
+    rm -f "$inside/started"
+    in_root "$how" "$seen/${bundle#"$inside"/}/Contents/MacOS/$name" >"$inside/said" 2>&1 || ended=$?
     for _ in $(seq 50); do
         grep -q "$mark" "$inside/said" "$inside/started" 2>/dev/null && break
         sleep 0.1
@@ -60,11 +68,20 @@ opens() {
         echo "$name $how: started its item"
     fi
 }
-[ ! -e "$root/proc/self" ] || { echo "$root/proc is mounted on the host" >&2; exit 1; }
 for how in "without /proc" "with /proc"; do
     opens "$how" "$inside/Plain.app" "Resources/item"
     # hello is built here, for the C library 2.36, so it cannot run there: the
     # loader's refusal, naming hello, shows that the launcher started it.
     opens "$how" "$inside/hello-build/Hello.app" "Resources/hello: "
+    said=$(in_root "$how" "$seen/Broken.app/Contents/MacOS/Broken" 2>&1) && ended=0 || ended=$?
+    expected="launcher: aFolderItem.getChildCount(): Creating a file iterator failed."
+    if [ "$ended" -ne 70 ] || [ "$said" != "$expected" ]; then
+        echo "Broken $how: the launcher ended with $ended, saying: $said" >&2
+        status=1
+    fi
 done
+if [ -e "$root/proc/self" ]; then
+    echo "$root/proc is mounted on the host" >&2
+    status=1
+fi
 exit "$status"
