@@ -1,4 +1,5 @@
-# Debian packages, made by `cpack` from the install:
+# Debian packages, made by `cpack` from the install (CPack indents the lines
+# of a description after the first):
 #   appinterface      the bundle tools, the launcher, the plug-in host and its
 #                     plug-in, and whatever else is installed without a
 #                     component of its own (the default component is "tools")
@@ -19,18 +20,18 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/appinterface")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME appinterface)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_GROUP_RUNTIME_DESCRIPTION
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "Application bundles for Linux: launcher and bundle tools
- mkbundle wraps a program in an application bundle (Name.app), whose launcher
- starts the program named in the bundle's Info.plist. appbundle puts bundles
- in the desktop's application menu and opens them.")
+mkbundle wraps a program in an application bundle (Name.app), whose launcher
+starts the program named in the bundle's Info.plist. appbundle puts bundles
+in the desktop's application menu and opens them.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME appinterface-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_GROUP_DEVELOPMENT_DESCRIPTION
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Application bundles for Linux: class library and CMake package
- The AppInterface class library (strings, integers, memory blocks, files and
- folders, alerts) as static libraries with their headers, and a CMake package:
- find_package(AppInterface) and appinterface_add_bundle().")
+The AppInterface class library (strings, integers, memory blocks, files and
+folders, alerts) as static libraries with their headers, and a CMake package:
+find_package(AppInterface) and appinterface_add_bundle().")
 # The static libraries read Info.plist files with libplist, found through
 # pkg-config; bundles are made with the tools.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
