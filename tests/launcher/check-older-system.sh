@@ -23,7 +23,12 @@ trap 'rm -rf "$inside"' EXIT
 seen=/${inside#"$root"/}
 prefix=$inside/prefix
 
-printf '#!/bin/sh\necho "$0" >>"%s/started"\n' "$seen" >"$inside/item"
+# The item says whether it was handed descriptor 9, which the launcher is
+# started with: there, the launcher closes descriptors one by one.
+cat >"$inside/item" <<ITEM
+#!/bin/sh
+if { true >&9; } 2>/dev/null; then echo "\$0 got descriptor 9"; else echo "\$0"; fi >>"$seen/started"
+ITEM
 chmod +x "$inside/item"
 "$build/bin/mkbundle" -o "$inside/Plain.app" "$inside/item" >/dev/null
 # A Resources that cannot be listed: the launcher's exception travels through
@@ -42,9 +47,10 @@ status=0
 in_root() {
     local how=$1 program=$2
     if [ "$how" = "with /proc" ]; then
-        unshare -m sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" "$2"' sh "$root" "$program"
+        unshare -m sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" "$2"' sh "$root" \
+            "$program" 9>/dev/null
     else
-        chroot "$root" "$program"
+        chroot "$root" "$program" 9>/dev/null
     fi
 }
 
@@ -60,9 +66,9 @@ opens() {
         sleep 0.1
     done
     if [ "$ended" -ne 0 ] || ! grep -q "$mark" "$inside/said" "$inside/started" 2>/dev/null ||
-        grep -q 'launcher\|/MacOS/' "$inside/said"; then
+        grep -q 'launcher\|/MacOS/' "$inside/said" || grep -qs 'descriptor' "$inside/started"; then
         echo "$name $how: the launcher ended with $ended; the item left no mark '$mark':" >&2
-        cat "$inside/said" >&2
+        cat "$inside/said" "$inside/started" >&2 2>/dev/null || true
         status=1
     else
         echo "$name $how: started its item"
