@@ -48,7 +48,8 @@ cpack_add_component(development GROUP development)
 # man pages, gzipped as its tools do.
 set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
 set(gzipped)
-foreach(file tools/mkbundle/mkbundle.1 tools/appbundle/appbundle.1 packaging/changelog)
+foreach(file tools/mkbundle/mkbundle.1 tools/appbundle/appbundle.1 plugin-host/plugin-host.1
+             packaging/changelog)
     get_filename_component(name ${file} NAME)
     set(zipped ${packaging_dir}/${name}.gz)
     add_custom_command(OUTPUT ${zipped}
@@ -60,6 +61,8 @@ endforeach()
 add_custom_target(PackagingFiles ALL DEPENDS ${gzipped})
 install(FILES ${packaging_dir}/mkbundle.1.gz ${packaging_dir}/appbundle.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${packaging_dir}/plugin-host.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT mathplugin)
 foreach(package_component appinterface:tools appinterface-dev:development)
     string(REPLACE ":" ";" pair ${package_component})
     list(GET pair 0 package)
