@@ -5,7 +5,7 @@
 #   FetchDebianSource.sh <installed binary package> <destination folder>
 # The machine's apt configuration is left alone: the source index is kept in a
 # private state folder beside the destination, checked against Debian's
-# archive keyring.
+# archive keyring, and fetched as the user who runs this.
 set -euo pipefail
 package=$1
 destination=$2
@@ -25,7 +25,7 @@ echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
     "http://deb.debian.org/debian $codename main" >"$state/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$state/sources.list" -o Dir::Etc::SourceParts=/dev/null
              -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache"
-             -o Debug::NoLocking=1 -qq)
+             -o Debug::NoLocking=1 -o "APT::Sandbox::User=$(id -un)" -qq)
 apt-get "${apt_options[@]}" update
 (cd "$state/download" && apt-get "${apt_options[@]}" source --download-only "$source_name=$version")
 dpkg-source --no-check --no-copy -x "$state/download/${source_name}_${version#*:}.dsc" "$destination" >/dev/null
