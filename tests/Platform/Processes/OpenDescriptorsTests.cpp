@@ -26,11 +26,19 @@ std::set<int> OpenFrom(int first) {
     return met;
 }
 
-// What is open, asked of each number in turn (the test's own descriptors lie
-// far below this bound).
+// The walk's and the asking's answers are compared below this bound, far above
+// the test's own descriptors: whoever started the test may have left more open.
+constexpr int bound = 4096;
+
+std::set<int> Below(std::set<int> descriptors) {
+    descriptors.erase(descriptors.lower_bound(bound), descriptors.end());
+    return descriptors;
+}
+
+// What is open, asked of each number in turn.
 std::set<int> OpenByAsking(int first) {
     std::set<int> open;
-    for (int descriptor = first; descriptor < 4096; ++descriptor) {
+    for (int descriptor = first; descriptor < bound; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1) {
             open.insert(descriptor);
         }
@@ -51,8 +59,8 @@ TEST(OpenDescriptorsTest, MeetsEveryOpenDescriptorFromTheFirstAndNoClosedOne) {
     EXPECT_TRUE(fromThree.contains(low));
     EXPECT_TRUE(fromThree.contains(high));
     EXPECT_FALSE(fromThree.contains(closed));
-    EXPECT_EQ(fromThree, OpenByAsking(3));
-    EXPECT_EQ(OpenFrom(high), OpenByAsking(high));
+    EXPECT_EQ(Below(fromThree), OpenByAsking(3));
+    EXPECT_EQ(Below(OpenFrom(high)), OpenByAsking(high));
 
     close(high);
     close(low);
