@@ -1,6 +1,6 @@
-// Bundles that carry shared libraries: every bundle the launcher's own, and
-// with --bundle-libraries the program's, so that a bundle opens on a machine
-// that lacks them. Run with the real tools: mkbundle, patchelf, the loader.
+// Bundles that carry shared libraries: with --bundle-libraries the program's,
+// so that a bundle opens on a machine that lacks them; never libplist, which
+// the launcher has linked in. Run with the real tools: mkbundle, patchelf, the loader.
 
 #include "LaunchSupport.h"
 
@@ -29,7 +29,7 @@ const fs::path xcbUtilProgram = APPINTERFACE_XCB_UTIL_PROGRAM_PATH;
 
 const std::string firstName = firstLibrary.filename();
 const std::string secondName = secondLibrary.filename();
-// The launcher's own library, and base libraries met on the way to it.
+// The library that the launcher has linked in, and base libraries.
 const std::string plistName = "libplist-2.0.so.3";
 const std::string baseNames[] = {"libc.so.6", "libm.so.6", "ld-linux-x86-64.so.2"};
 
@@ -125,9 +125,10 @@ TEST_F(BundledLibrariesTest, CopiedElsewhereTheProgramRunsOnTheBundlesLibraries)
         fs::copy(c.make(), bundle, fs::copy_options::recursive);
         fs::path frameworks = bundle / "Contents" / "Frameworks";
         std::set<std::string> carried = fileNames(frameworks);
-        for (const std::string& name : {firstName, secondName, plistName}) {
+        for (const std::string& name : {firstName, secondName}) {
             EXPECT_TRUE(carried.contains(name)) << name;
         }
+        EXPECT_FALSE(carried.contains(plistName));
         for (const std::string& name : baseNames) {
             EXPECT_FALSE(carried.contains(name)) << name;
         }
@@ -149,19 +150,16 @@ TEST_F(BundledLibrariesTest, CopiedElsewhereTheProgramRunsOnTheBundlesLibraries)
         for (const std::string& name : {firstName, secondName}) {
             EXPECT_TRUE(loaded.contains(frameworks / name)) << name;
         }
-        EXPECT_TRUE(initialisedObjects(debugOutput.string() + "." + std::to_string(opened.pid))
-                        .contains(frameworks / plistName));
     }
 }
 
 struct NamespaceCase {
     const char* what;
     std::function<fs::path()> make; // answers the bundle's launcher
-    bool starts;
 };
 
 // The system's libplist unreadable, as on a machine without it: a bundle that
-// mkbundle makes still starts its program; a launcher alone in a bundle does not.
+// mkbundle makes, and a launcher put alone into a bundle, start their program.
 TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
     ProgramRun permitted = RunProgram("/usr/bin/unshare", work(), {"-m", "true"});
     if (permitted.status != 0) {
@@ -174,9 +172,8 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
              ProgramRun made = mkbundle({"-o", "Made.app", "probe"});
              EXPECT_EQ(made.status, 0) << made.errors;
              return work() / "Made.app" / "Contents" / "MacOS" / "Made";
-         },
-         true},
-        {"the launcher without its Frameworks",
+         }},
+        {"the launcher alone",
          [this] {
              fs::path bundle = MakeBundle(work(), "Bare");
              CopyProbe(bundle / "Contents" / "Resources" / "probe");
@@ -185,8 +182,7 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
                  StringDictionary({{"CFBundleExecutable", "Bare"}, {"ZQLaunchApp", "probe"}}),
                  PlistFormat::xml);
              return bundle / "Contents" / "MacOS" / "Bare";
-         },
-         false},
+         }},
     };
     for (const NamespaceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,17 +191,10 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
                                     {"-m", "--propagation", "private", "sh", "-c",
                                      "mount --bind /dev/null \"$1\" && exec \"$2\"", "sh",
                                      systemLibplist().string(), c.make().string()});
-        if (c.starts) {
-            int status = -1;
-            EXPECT_EQ(run.status, 0) << run.errors;
-            ASSERT_TRUE(WaitForAdopted(status).has_value());
-            EXPECT_EQ(ReadProbeRecord(marker())["adopted"], "1");
-        } else {
-            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 127) << run.errors;
-            EXPECT_NE(run.errors.find("error while loading shared libraries"), std::string::npos)
-                << run.errors;
-            EXPECT_FALSE(fs::exists(marker()));
-        }
+        int status = -1;
+        EXPECT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(WaitForAdopted(status).has_value());
+        EXPECT_EQ(ReadProbeRecord(marker())["adopted"], "1");
     }
 }
 
@@ -219,18 +208,18 @@ struct ListCase {
 
 TEST_F(BundledLibrariesTest, ListsWhatWouldBeCopiedAndWritesNothing) {
     const ListCase cases[] = {
-        {"the program's libraries and the launcher's",
+        {"the program's libraries",
          {"--bundle-libraries"},
-         {firstName, secondName, plistName},
-         {baseNames[0], baseNames[1], baseNames[2]}},
-        {"without --bundle-libraries, the launcher's alone", {}, {plistName}, {firstName}},
+         {firstName, secondName},
+         {plistName, baseNames[0], baseNames[1], baseNames[2]}},
+        {"without --bundle-libraries, none", {}, {}, {plistName, firstName}},
         {"a library left out by its file name",
          {"--bundle-libraries", "--exclude-library", secondName},
          {firstName},
          {secondName}},
         {"a library left out by its stem, with what only it needs",
          {"--bundle-libraries", "--exclude-library", "libBundleFirst"},
-         {plistName},
+         {},
          {firstName, secondName}},
         {"the C library asked for, which cannot work",
          {"--bundle-libraries", "--include-library", "libc.so.6"},
@@ -349,7 +338,7 @@ TEST_F(BundledLibrariesTest, ProgramNeedingNoPrivateLibraryMakesTheSameBundle) {
     EXPECT_EQ(contents, contentsOf(work() / "carrying" / "Same.app"));
     EXPECT_EQ(contents["Contents/Resources/" + baseOnlyProgram.filename().string()],
               ReadFile(program));
-    EXPECT_TRUE(contents.contains("Contents/Frameworks/" + plistName));
+    EXPECT_FALSE(contents.contains("Contents/Frameworks/" + plistName));
 }
 
 struct AwkwardCase {
