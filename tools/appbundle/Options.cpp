@@ -3,16 +3,22 @@
 #include "Refusal.h"
 
 #include <map>
+#include <stdexcept>
 
 const char* const usageText =
     "usage: appbundle register [--system] PATH.app\n"
     "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
+    "       appbundle watch [--system] [--quiet-period MILLISECONDS] [FOLDER...]\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
     "by running its launcher. --system uses /usr/local/share instead of\n"
-    "$XDG_DATA_HOME (default ~/.local/share).\n";
+    "$XDG_DATA_HOME (default ~/.local/share).\n"
+    "watch registers the bundles in FOLDER (default ~/Applications; with --system\n"
+    "/usr/local/Applications and /Applications) as they arrive and change, once\n"
+    "still for the quiet period (default 500), and unregisters them as they leave,\n"
+    "until SIGTERM or SIGINT.\n";
 
 namespace {
 
@@ -25,7 +31,23 @@ const std::map<std::string, Command> commands = {
     {"unregister", Command::unregisterBundle},
     {"list", Command::list},
     {"open", Command::open},
+    {"watch", Command::watch},
 };
+
+constexpr long longestQuietPeriod = 60'000;
+
+std::chrono::milliseconds quietPeriodOf(const std::string& text) {
+    std::size_t used = 0;
+    long milliseconds = -1;
+    try {
+        milliseconds = std::stol(text, &used);
+    } catch (const std::logic_error&) {
+    }
+    if (used != text.size() || milliseconds < 0 || milliseconds > longestQuietPeriod) {
+        usage("--quiet-period takes milliseconds from 0 to " + std::to_string(longestQuietPeriod));
+    }
+    return std::chrono::milliseconds(milliseconds);
+}
 
 } // namespace
 
@@ -50,6 +72,11 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.extra.push_back(argument);
         } else if (argument == "--system" && options.command != Command::open) {
             options.system = true;
+        } else if (argument == "--quiet-period" && options.command == Command::watch) {
+            if (++i == arguments.size()) {
+                usage("--quiet-period needs a value");
+            }
+            options.quietPeriod = quietPeriodOf(arguments[i]);
         } else if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
                             arguments.end());
@@ -59,6 +86,10 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else {
             operands.push_back(argument);
         }
+    }
+    if (options.command == Command::watch) {
+        options.extra = operands;
+        return options;
     }
     const bool takesTarget = options.command != Command::list;
     if (takesTarget && operands.empty()) {

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 namespace fs = std::filesystem;
 
@@ -59,9 +58,13 @@ class Writing {
 public:
     Writing(const fs::path& data, const Manifest& earlier) : data(data), earlier(earlier) {}
 
-    void write(const DataFile& file) {
-        const std::vector<fs::path> newFolders = MakeFolders(data, file.relative.parent_path());
+    void makeFolders(const fs::path& relative) {
+        const std::vector<fs::path> newFolders = MakeFolders(data, relative);
         made.insert(made.end(), newFolders.begin(), newFolders.end());
+    }
+
+    void write(const DataFile& file) {
+        makeFolders(file.relative.parent_path());
         const bool wasOurs = contains(earlier.files, file.relative);
         WriteWhole(data / file.relative, file.contents);
         if (!wasOurs) {
@@ -89,13 +92,17 @@ private:
 
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
                       const std::vector<DataFile>& files, Writing& writing) {
-    Manifest manifest{info.bundle, {}, earlier.folders};
+    Manifest manifest{info.bundle, {}, earlier.folders, false};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
     }
-    manifest.folders.insert(manifest.folders.end(), writing.madeFolders().begin(),
-                            writing.madeFolders().end());
+    for (const fs::path& folder : writing.madeFolders()) {
+        // An earlier registration cut short may have named it already.
+        if (!contains(manifest.folders, folder)) {
+            manifest.folders.push_back(folder);
+        }
+    }
     // What the earlier registration wrote and this one does not (an icon of
     // another size) goes.
     for (const fs::path& file : earlier.files) {
@@ -124,6 +131,40 @@ Manifest registration(const BundleInfo& info, const fs::path& data, const Manife
     return manifest;
 }
 
+// The folders of `relative` that `root` lacks, relative, outermost first.
+std::vector<fs::path> missingFolders(const fs::path& root, const fs::path& relative) {
+    std::vector<fs::path> missing;
+    fs::path folder;
+    for (const fs::path& part : relative) {
+        folder /= part;
+        if (!IsThere(root / folder)) {
+            missing.push_back(folder);
+        }
+    }
+    return missing;
+}
+
+// The manifest written before any other file, naming everything this
+// registration may write: a registration cut short by a kill leaves no file
+// that a manifest does not own, and the next one takes up where it ended.
+Manifest intended(const Manifest& earlier, const BundleInfo& info, const fs::path& data,
+                  const std::vector<DataFile>& files, bool byWatcher) {
+    Manifest intent = earlier;
+    intent.bundle = info.bundle;
+    intent.byWatcher = byWatcher;
+    for (const DataFile& file : files) {
+        if (!contains(intent.files, file.relative)) {
+            intent.files.push_back(file.relative);
+        }
+        for (const fs::path& folder : missingFolders(data, file.relative.parent_path())) {
+            if (!contains(intent.folders, folder)) {
+                intent.folders.push_back(folder);
+            }
+        }
+    }
+    return intent;
+}
+
 // The identifier of the registration that `target` names: a bundle's path, or
 // the identifier itself.
 std::string registeredIdentifier(const std::string& target, const fs::path& data) {
@@ -148,7 +189,7 @@ std::string registeredIdentifier(const std::string& target, const fs::path& data
 
 } // namespace
 
-void RegisterBundle(const fs::path& bundle, bool system) {
+std::string RegisterBundle(const fs::path& bundle, bool system, Registrar registrar) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
     if (access(info.executable.c_str(), X_OK) != 0) {
@@ -156,8 +197,15 @@ void RegisterBundle(const fs::path& bundle, bool system) {
                Quoted(info.executable.string()));
     }
     const fs::path data = DataFolder(system);
-    const Manifest earlier =
-        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}});
+    const fs::path manifestPath = data / ManifestPath(identifier);
+    const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
+    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, false});
+    const bool byUser = earlierManifest && !earlierManifest->byWatcher;
+    if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
+        Refuse(Quoted(info.bundle.string()) + " has the identifier " + Quoted(identifier) + " of " +
+               Quoted(earlier.bundle.string()) + ", registered by hand");
+    }
+    const bool byWatcher = registrar == Registrar::watcher && !byUser;
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     files.push_back(
@@ -172,13 +220,25 @@ void RegisterBundle(const fs::path& bundle, bool system) {
     std::error_code error;
     fs::create_directories(data, error);
     Writing writing(data, earlier);
+    const Manifest intent = intended(earlier, info, data, files, byWatcher);
     try {
-        const Manifest manifest = registration(info, data, earlier, files, writing);
-        WriteWhole(data / ManifestPath(identifier), ManifestText(manifest));
+        writing.makeFolders(applicationsFolder);
+        WriteWhole(manifestPath, ManifestText(intent));
+        Manifest manifest = registration(info, data, earlier, files, writing);
+        manifest.byWatcher = byWatcher;
+        WriteWhole(manifestPath, ManifestText(manifest));
     } catch (const Refusal&) {
+        // The earlier manifest owns what the earlier registration wrote.
+        std::error_code ignored;
+        if (earlierManifest) {
+            WriteWhole(manifestPath, ManifestText(earlier));
+        } else {
+            fs::remove(manifestPath, ignored);
+        }
         writing.takeBack();
         throw;
     }
+    return identifier;
 }
 
 void UnregisterBundle(const std::string& target, bool system) {
@@ -197,20 +257,14 @@ void UnregisterBundle(const std::string& target, bool system) {
 }
 
 void ListBundles(bool system) {
-    const fs::path folder = DataFolder(system) / applicationsFolder;
-    std::error_code error;
-    std::set<fs::path> manifests;
-    for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (!IdentifierOfManifest(item.path().filename().string()).empty()) {
-            manifests.insert(item.path());
-        }
-    }
-    for (const fs::path& path : manifests) {
+    const fs::path data = DataFolder(system);
+    for (const std::string& identifier : RegisteredIdentifiers(data)) {
         try {
-            const std::optional<Manifest> manifest = ReadManifest(path);
-            std::printf("%s\t%s\t%s\n", IdentifierOfManifest(path.filename().string()).c_str(),
-                        manifest->bundle.c_str(),
-                        IsThere(manifest->bundle) ? "present" : "missing");
+            const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier));
+            if (manifest) {
+                std::printf("%s\t%s\t%s\n", identifier.c_str(), manifest->bundle.c_str(),
+                            IsThere(manifest->bundle) ? "present" : "missing");
+            }
         } catch (const Refusal& refusal) {
             std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
         }

@@ -4,10 +4,16 @@
 #include <filesystem>
 #include <string>
 
+/// Who asks for a registration: the watcher takes back only its own.
+enum class Registrar { user, watcher };
+
 /// Writes the bundle's desktop entry, icons and manifest into the data folder
 /// (replacing what an earlier registration of it wrote) and refreshes the
-/// desktop. Throws Refusal.
-void RegisterBundle(const std::filesystem::path& bundle, bool system);
+/// desktop; returns the bundle's identifier. The watcher refuses to replace a
+/// user's registration of another bundle, and leaves a user's registration of
+/// this one the user's. Throws Refusal.
+std::string RegisterBundle(const std::filesystem::path& bundle, bool system,
+                           Registrar registrar = Registrar::user);
 
 /// Removes what the registration of the bundle at `target`, or of the
 /// identifier `target`, wrote. Throws Refusal.

@@ -4,10 +4,32 @@
 #include "Options.h"
 #include "Refusal.h"
 #include "Registration.h"
+#include "Watcher.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+WatchSettings WatchSettingsOf(const AppbundleOptions& options) {
+    WatchSettings settings{{}, options.system, options.quietPeriod};
+    for (const std::string& folder : options.extra) {
+        std::filesystem::path path = std::filesystem::absolute(folder).lexically_normal();
+        // "Apps/" names the folder Apps, not an empty name inside it.
+        if (!path.has_filename() && path != path.root_path()) {
+            path = path.parent_path();
+        }
+        settings.folders.push_back(path);
+    }
+    if (settings.folders.empty()) {
+        settings.folders = DefaultWatchedFolders(options.system);
+    }
+    return settings;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -28,6 +50,9 @@ int main(int argc, char** argv) {
             break;
         case Command::open:
             return OpenBundle(options.target, options.extra);
+        case Command::watch:
+            WatchFolders(WatchSettingsOf(options));
+            break;
         }
         return succeeded;
     } catch (const Refusal& refusal) {
