@@ -52,7 +52,7 @@ bool takeBackWatched(const std::string& identifier, const fs::path& bundle, bool
             return false;
         }
         UnregisterBundle(identifier, system);
-        ReportChange("unregistered", identifier, bundle);
+        ReportChange("unregistered", identifier + " " + Quoted(bundle.string()));
         return true;
     } catch (const Refusal& refusal) {
         ReportRefusal(refusal);
@@ -87,8 +87,8 @@ std::map<fs::path, std::string> TakeBackGone(bool system) {
     return left;
 }
 
-void ReportChange(const std::string& what, const std::string& identifier, const fs::path& bundle) {
-    std::printf("%s %s %s\n", what.c_str(), identifier.c_str(), Quoted(bundle.string()).c_str());
+void ReportChange(const std::string& what, const std::string& detail) {
+    std::printf("%s %s\n", what.c_str(), detail.c_str());
     std::fflush(stdout);
 }
 

@@ -29,8 +29,7 @@ bool TakeBackReplaced(const std::string& identifier, const std::filesystem::path
 /// answers those left, identifiers by bundle path.
 std::map<std::filesystem::path, std::string> TakeBackGone(bool system);
 
-/// The watcher's journal: one line on standard output for each change it made,
-/// one on standard error for each refusal.
-void ReportChange(const std::string& what, const std::string& identifier,
-                  const std::filesystem::path& bundle);
+/// The watcher's journal: one line on standard output for each thing it did
+/// ("registered IDENTIFIER 'PATH'"), one on standard error for each refusal.
+void ReportChange(const std::string& what, const std::string& detail);
 void ReportRefusal(const Refusal& refusal);

@@ -163,11 +163,11 @@ void Watcher::run() {
             cannotWatch("poll");
         }
         if ((ready[1].revents & POLLIN) != 0) {
-            // Taken, so that it is not delivered once the mask is restored.
+            // Taken, every one, so that none is delivered once the mask is restored.
             signalfd_siginfo ending;
-            if (read(signals, &ending, sizeof ending) == sizeof ending) {
-                return;
+            while (read(signals, &ending, sizeof ending) == sizeof ending) {
             }
+            return;
         }
         if ((ready[0].revents & POLLIN) != 0) {
             readEvents();
@@ -216,6 +216,7 @@ void Watcher::establish(Folder& folder) {
             folder.canonical = fs::canonical(folder.path, error);
             const fs::path ancestor = std::exchange(folder.waitingAt, {});
             stopWaiting(ancestor);
+            ReportChange("watching", Quoted(folder.path.string()));
             for (const fs::path& bundle : BundlesIn(folder.path)) {
                 arrived(bundle);
             }
@@ -228,6 +229,8 @@ void Watcher::establish(Folder& folder) {
         const fs::path earlier = std::exchange(folder.waitingAt, ancestor);
         stopWaiting(earlier);
         addWatch(ancestor, ancestorEvents);
+        ReportChange("waiting",
+                     "for " + Quoted(folder.path.string()) + " in " + Quoted(ancestor.string()));
     }
 }
 
@@ -439,8 +442,10 @@ void Watcher::settle() {
         try {
             const std::string identifier =
                 RegisterBundle(bundle, settings.system, Registrar::watcher);
+            // Named as left() names it, even if it has moved on since.
             std::error_code error;
-            const fs::path canonical = fs::canonical(bundle, error);
+            const fs::path canonical =
+                fs::canonical(bundle.parent_path(), error) / bundle.filename();
             // One bundle, one entry: a new version under another identifier
             // takes the place of the old one.
             const auto earlier = registered.find(canonical);
@@ -448,7 +453,7 @@ void Watcher::settle() {
                 TakeBackReplaced(earlier->second, canonical, settings.system);
             }
             registered[canonical] = identifier;
-            ReportChange("registered", identifier, canonical);
+            ReportChange("registered", identifier + " " + Quoted(canonical.string()));
         } catch (const Refusal& refusal) {
             ReportRefusal(refusal);
         }
