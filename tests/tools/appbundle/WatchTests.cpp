@@ -39,7 +39,8 @@ TEST_F(WatchTest, BundlesFollowedThroughDropRenameMoveOutMoveInAndDelete) {
     const ProgramRun run = stopWatcher();
     EXPECT_EQ(ExitStatus(run), 0);
     EXPECT_EQ(Occurrences(run.output, "\nregistered org.example.probe"), 3u) << run.output;
-    EXPECT_EQ(Occurrences(run.output, "unregistered org.example.probe"), 2u) << run.output;
+    // The rename took the old path out before the new one went in.
+    EXPECT_EQ(Occurrences(run.output, "unregistered org.example.probe"), 3u) << run.output;
     EXPECT_EQ(run.errors, "");
 }
 
