@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -16,6 +17,16 @@ std::string identifierOf(int number) { return "org.example.bundle" + std::to_str
 
 class WatchLoadTest : public WatchTest {
 protected:
+    void SetUp() override {
+        WatchTest::SetUp();
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+    }
+    void TearDown() override {
+        WatchTest::TearDown();
+        setenv("PATH", savedPath.c_str(), 1);
+    }
+
     /// `count` bundles in stage(), Bundle<n>.app with identifierOf(n).
     std::vector<fs::path> stageBundles(int count) {
         const fs::path model = stagedBundle("Model", "org.example.model");
@@ -26,6 +37,11 @@ protected:
         }
         return bundles;
     }
+
+    /// Leaves the desktop's cache tools out of the watcher's PATH: each
+    /// registration runs them over every entry, which makes a thousand
+    /// registrations take minutes. What is tested here is the watcher's part.
+    static void withoutDesktopTools() { setenv("PATH", "/nonexistent", 1); }
 
     /// Every manifest's bundle, as often as it is named.
     std::multiset<std::string> registeredBundles() const {
@@ -73,12 +89,16 @@ protected:
             EXPECT_NE(fs::path(path).filename().string()[0], '.') << path;
         }
     }
+
+private:
+    std::string savedPath;
 };
 
 TEST_F(WatchLoadTest, ThousandBundlesAtOnceAreEachRegisteredOnce) {
     constexpr int count = 1000;
     const std::vector<fs::path> staged = stageBundles(count);
     fs::create_directories(folder());
+    withoutDesktopTools();
     startWatcher();
     for (const fs::path& bundle : staged) {
         fs::rename(bundle, folder() / bundle.filename());
@@ -96,6 +116,7 @@ TEST_F(WatchLoadTest, KilledAtAnyMomentLeavesAConsistentDataFolder) {
     constexpr int count = 40;
     const std::vector<fs::path> staged = stageBundles(count);
     fs::create_directories(folder());
+    withoutDesktopTools();
     std::random_device device;
     const unsigned seed = device();
     SCOPED_TRACE("seed " + std::to_string(seed));
