@@ -38,6 +38,34 @@ std::vector<fs::path> BundlesIn(const fs::path& folder) {
     return bundles;
 }
 
+bool IsRegisteredAsIs(const std::string& identifier, const fs::path& bundle, bool system) {
+    const fs::path data = DataFolder(system);
+    try {
+        const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier));
+        if (!manifest || manifest->bundle != bundle ||
+            !std::all_of(manifest->files.begin(), manifest->files.end(),
+                         [&](const fs::path& file) { return IsThere(data / file); })) {
+            return false;
+        }
+    } catch (const Refusal&) {
+        return false;
+    }
+    // The manifest is written last: whatever changed at the same tick or later
+    // may not be in the registration.
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(data / ManifestPath(identifier), error);
+    if (error || fs::last_write_time(bundle, error) >= written || error) {
+        return false;
+    }
+    for (auto item = fs::recursive_directory_iterator(bundle, error);
+         !error && item != fs::recursive_directory_iterator(); item.increment(error)) {
+        if (fs::last_write_time(item->path(), error) >= written || error) {
+            return false;
+        }
+    }
+    return !error;
+}
+
 namespace {
 
 // Takes back the watcher's registration `identifier` of `bundle`, if it is

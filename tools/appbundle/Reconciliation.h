@@ -15,6 +15,11 @@ bool IsBundleName(const std::string& name);
 /// The bundle folders directly inside `folder`, sorted; none when it cannot be read.
 std::vector<std::filesystem::path> BundlesIn(const std::filesystem::path& folder);
 
+/// Whether the registration `identifier` is of `bundle` as it is now: every
+/// file it names is there, and nothing in the bundle changed after it was written.
+bool IsRegisteredAsIs(const std::string& identifier, const std::filesystem::path& bundle,
+                      bool system);
+
 /// Takes back the watcher's registration `identifier` when it is still the
 /// watcher's and its bundle, at `bundle`, is gone; a user's never. True when it did.
 bool TakeBackIfGone(const std::string& identifier, const std::filesystem::path& bundle,

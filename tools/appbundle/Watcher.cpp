@@ -180,7 +180,8 @@ void Watcher::run() {
 }
 
 // Everything anew, as after lost events nothing known can be trusted: every
-// bundle there is waits out its quiet period and is registered again.
+// bundle there is waits out its quiet period and is registered again, unless
+// the watcher's registration of it is newer than all of it.
 void Watcher::reconcile() {
     if (inotify >= 0) {
         close(inotify);
@@ -198,10 +199,10 @@ void Watcher::reconcile() {
         folder.watch = -1;
         folder.waitingAt.clear();
     }
+    registered = TakeBackGone(settings.system);
     for (Folder& folder : folders) {
         establish(folder);
     }
-    registered = TakeBackGone(settings.system);
 }
 
 void Watcher::establish(Folder& folder) {
@@ -217,8 +218,15 @@ void Watcher::establish(Folder& folder) {
             const fs::path ancestor = std::exchange(folder.waitingAt, {});
             stopWaiting(ancestor);
             ReportChange("watching", Quoted(folder.path.string()));
+            // What the watcher registered before stays as it is, unless it changed.
             for (const fs::path& bundle : BundlesIn(folder.path)) {
-                arrived(bundle);
+                const auto known = registered.find(folder.canonical / bundle.filename());
+                if (known != registered.end() &&
+                    IsRegisteredAsIs(known->second, known->first, settings.system)) {
+                    watchTree(bundle, 0);
+                } else {
+                    arrived(bundle);
+                }
             }
             return;
         }

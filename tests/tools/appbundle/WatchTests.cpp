@@ -154,6 +154,8 @@ TEST_F(WatchTest, StartReconcilesAndNeverTakesBackWhatAUserRegistered) {
     copyBundle(stagedBundle("Gone", "org.example.gone"), gone);
     const fs::path kept = folder() / "Kept.app";
     copyBundle(stagedBundle("Kept", "org.example.kept"), kept);
+    const fs::path edited = folder() / "Edited.app";
+    copyBundle(stagedBundle("Edited", "org.example.edited"), edited);
     for (const fs::path& bundle : {outside, handInside}) {
         ASSERT_EQ(ExitStatus(appbundle({"register", bundle.string()})), 0);
     }
@@ -161,13 +163,18 @@ TEST_F(WatchTest, StartReconcilesAndNeverTakesBackWhatAUserRegistered) {
     startWatcher();
     EXPECT_TRUE(registeredFrom("org.example.gone", gone));
     EXPECT_TRUE(registeredFrom("org.example.kept", kept));
+    EXPECT_TRUE(registeredFrom("org.example.edited", edited));
     stopWatcher();
 
-    // Gone while no watcher ran; and by-hand registrations whose bundles left.
+    // Gone or edited while no watcher ran; and by-hand registrations whose
+    // bundles left.
     fs::remove_all(gone);
     fs::remove_all(outside);
+    editInfoPlist(edited, {{"CFBundleName", "Edited Later"}});
     startWatcher();
     EXPECT_TRUE(unregistered("org.example.gone"));
+    EXPECT_TRUE(Eventually(
+        [&] { return EntryValue(entry("org.example.edited"), "Name") == "Edited Later"; }));
     fs::remove_all(handInside);
     std::this_thread::sleep_for(settled);
     const ProgramRun run = stopWatcher();
@@ -177,6 +184,8 @@ TEST_F(WatchTest, StartReconcilesAndNeverTakesBackWhatAUserRegistered) {
     EXPECT_EQ(registeredPath("org.example.kept"), kept.string());
     EXPECT_EQ(run.output.find("unregistered org.example.hand"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("unregistered org.example.outside"), std::string::npos);
+    // What did not change since the watcher registered it is left as it is.
+    EXPECT_EQ(run.output.find("registered org.example.kept"), std::string::npos) << run.output;
     // The watcher's registration of a bundle stays its own after a user's
     // register: then it is the user's.
     ASSERT_EQ(ExitStatus(appbundle({"register", kept.string()})), 0);
