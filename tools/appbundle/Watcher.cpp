@@ -122,6 +122,7 @@ private:
     QuietPeriod quiet;
     std::map<fs::path, std::string> registered; // the watcher's, by canonical bundle path
     std::set<fs::path> toldIncomplete;
+    bool toldOutOfWatches = false;
     bool overflowed = false;
 };
 
@@ -194,6 +195,7 @@ void Watcher::reconcile() {
     watchOfPath.clear();
     quiet.clear();
     toldIncomplete.clear();
+    toldOutOfWatches = false;
     overflowed = false;
     for (Folder& folder : folders) {
         folder.watch = -1;
@@ -259,11 +261,15 @@ void Watcher::stopWaiting(const fs::path& ancestor) {
 int Watcher::addWatch(const fs::path& path, uint32_t events) {
     const int watch = inotify_add_watch(inotify, path.c_str(), events);
     if (watch < 0) {
-        // A folder gone since it was seen is no news; running out of watches is.
-        if (errno != ENOENT && errno != ENOTDIR) {
+        // A folder gone since it was seen is no news; running out of watches
+        // is, once rather than for every folder left unwatched.
+        const int failure = errno;
+        const bool outOfWatches = failure == ENOSPC;
+        if (failure != ENOENT && failure != ENOTDIR && !(outOfWatches && toldOutOfWatches)) {
+            toldOutOfWatches = toldOutOfWatches || outOfWatches;
             ReportRefusal({cannotWriteStatus,
-                           "cannot watch " + Quoted(path.string()) + ": " + std::strerror(errno) +
-                               (errno == ENOSPC ? " (raise fs.inotify.max_user_watches)" : "")});
+                           "cannot watch " + Quoted(path.string()) + ": " + std::strerror(failure) +
+                               (outOfWatches ? " (raise fs.inotify.max_user_watches)" : "")});
         }
         return -1;
     }
