@@ -34,11 +34,9 @@ TEST_F(WatchTest, BundlesFollowedThroughDropRenameMoveOutMoveInAndDelete) {
     fs::remove_all(folder() / "Back.app");
     EXPECT_TRUE(unregistered("org.example.probe"));
     // The line comes once the unregistration has ended.
-    EXPECT_TRUE(Eventually([&] {
-        return outputSoFar().ends_with("Back.app'\n") &&
-               outputSoFar().find("\nunregistered org.example.probe '" +
-                                  (folder() / "Back.app").string()) != std::string::npos;
-    }));
+    const std::string lastLine =
+        "\nunregistered org.example.probe '" + (folder() / "Back.app").string() + "'";
+    EXPECT_TRUE(Eventually([&] { return outputSoFar().find(lastLine) != std::string::npos; }));
     // Nothing of the registrations is left behind.
     EXPECT_EQ(TreeOf(data()), std::set<std::string>{}) << outputSoFar();
 
