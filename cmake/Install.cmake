@@ -21,6 +21,19 @@ install(TARGETS mkbundle appbundle EXPORT AppInterfaceTargets
 install(TARGETS launcher EXPORT AppInterfaceTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/AppInterface COMPONENT tools)
 
+# The watcher's systemd user unit, naming the tool where this install puts it
+# (the prefix is known only now: cmake --install --prefix may change it). Under
+# lib/ and not the library folder, which Debian makes lib/<triplet>: systemd
+# looks for user units in <prefix>/lib/systemd/user only.
+set(APPINTERFACE_USER_UNIT_DIR lib/systemd/user CACHE PATH "Where systemd user units go")
+set(installed_unit ${CMAKE_BINARY_DIR}/installed/appbundle-watch.service)
+install(CODE "
+    set(appbundle_program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/appbundle\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/tools/appbundle/appbundle-watch.service.in\"
+                   \"${installed_unit}\" @ONLY)
+")
+install(FILES ${installed_unit} DESTINATION ${APPINTERFACE_USER_UNIT_DIR})
+
 # The library's headers, flat, as users include them ("aString.h"); the platform
 # headers keep their folders, since the library's headers include them so.
 file(GLOB library_headers ${PROJECT_SOURCE_DIR}/AppInterfaceSources/*/*.h)

@@ -22,15 +22,6 @@ constexpr mode_t entryMode = 0644;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-fs::path homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
-}
-
 bool writeAll(int file, const std::string& contents) {
     std::size_t written = 0;
     while (written < contents.size()) {
@@ -74,6 +65,56 @@ int removeAt(const fs::path& root, const fs::path& relative, int flags) {
     return error;
 }
 
+bool writeSynced(int file, const std::string& contents) {
+    return fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
+}
+
+// Writes `contents` into a file beside `path` that gets its name, in
+// `temporary`, only once it is whole, so that a process killed meanwhile leaves
+// nothing behind. Falls back to a named temporary where the file system cannot
+// make an unnamed file or /proc is missing. False (and `error`) when it fails;
+// `temporary` then names what there is to remove, if anything.
+bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
+                    std::error_code& error) {
+    const std::string prefix = path.parent_path() / ("." + path.filename().string() + ".");
+    const int unnamed =
+        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode);
+    if (unnamed >= 0) {
+        bool linked = writeSynced(unnamed, contents);
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+        // A rename cannot replace a file with an unnamed one: it needs a name first.
+        for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
+            temporary = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                close(unnamed);
+                return true;
+            }
+            linked = errno == EEXIST;
+        }
+        error = lastError();
+        temporary.clear();
+        close(unnamed);
+        if (error.value() != ENOENT) {
+            return false;
+        }
+    }
+    temporary = prefix + "XXXXXX";
+    const int file = mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        error = lastError();
+        temporary.clear();
+        return false;
+    }
+    bool written = writeSynced(file, contents);
+    error = written ? std::error_code() : lastError();
+    if (close(file) != 0 && written) {
+        written = false;
+        error = lastError();
+    }
+    return written;
+}
+
 } // namespace
 
 bool IsThere(const fs::path& path) {
@@ -86,6 +127,15 @@ void CannotWrite(const fs::path& path, const std::error_code& error) {
                   "cannot write " + Quoted(path.string()) + ": " + error.message()};
 }
 
+fs::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
+}
+
 fs::path DataFolder(bool system) {
     if (system) {
         return systemDataFolder;
@@ -95,27 +145,21 @@ fs::path DataFolder(bool system) {
     if (dataHome != nullptr && dataHome[0] == '/') {
         return dataHome;
     }
-    return homeFolder() / userDataFolder;
+    return HomeFolder() / userDataFolder;
 }
 
 void WriteWhole(const fs::path& path, const std::string& contents) {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX"));
-    const int file = mkstemp(temporary.data());
-    if (file < 0) {
-        CannotWrite(path, lastError());
-    }
-    bool written = fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
-    std::error_code error = written ? std::error_code() : lastError();
-    if (close(file) != 0 && written) {
-        written = false;
-        error = lastError();
-    }
+    std::string temporary;
+    std::error_code error;
+    bool written = writeTemporary(path, contents, temporary, error);
     if (written && rename(temporary.c_str(), path.c_str()) != 0) {
         written = false;
         error = lastError();
     }
     if (!written) {
-        unlink(temporary.c_str());
+        if (!temporary.empty()) {
+            unlink(temporary.c_str());
+        }
         CannotWrite(path, error);
     }
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+/// The user's home folder: $HOME, else the password database's.
+std::filesystem::path HomeFolder();
+
 /// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
 std::filesystem::path DataFolder(bool system);
 

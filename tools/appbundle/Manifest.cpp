@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "Refusal.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -19,6 +20,7 @@ constexpr std::string_view bundleTag = "bundle ";
 constexpr std::string_view nameTag = "name ";
 constexpr std::string_view fileTag = "file ";
 constexpr std::string_view folderTag = "folder ";
+constexpr std::string_view watcherLine = "registered-by watcher";
 
 // A hand-edited or damaged manifest must never make unregister remove
 // anything outside the data folder.
@@ -63,7 +65,23 @@ std::string ManifestText(const Manifest& manifest) {
     for (const fs::path& folder : manifest.folders) {
         text += std::string(folderTag) + folder.string() + "\n";
     }
+    if (manifest.byWatcher) {
+        text += std::string(watcherLine) + "\n";
+    }
     return text;
+}
+
+std::vector<std::string> RegisteredIdentifiers(const fs::path& data) {
+    std::vector<std::string> identifiers;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
+        std::string identifier = IdentifierOfManifest(item.path().filename().string());
+        if (!identifier.empty()) {
+            identifiers.push_back(std::move(identifier));
+        }
+    }
+    std::sort(identifiers.begin(), identifiers.end());
+    return identifiers;
 }
 
 std::optional<Manifest> ReadManifest(const fs::path& path) {
@@ -80,7 +98,9 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.starts_with(bundleTag)) {
+        if (line == watcherLine) {
+            manifest.byWatcher = true;
+        } else if (line.starts_with(bundleTag)) {
             manifest.bundle = line.substr(bundleTag.size());
         } else if (line.starts_with(nameTag)) {
             manifest.name = line.substr(nameTag.size());

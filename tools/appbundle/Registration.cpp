@@ -4,11 +4,11 @@
 #include "DataFile.h"
 #include "DataFolder.h"
 #include "DesktopEntry.h"
-#include "RegisteredBundles.h"
 #include "Icons.h"
 #include "Manifest.h"
 #include "Refresh.h"
 #include "Refusal.h"
+#include "RegisteredBundles.h"
 #include "SharedFiles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
@@ -60,9 +60,13 @@ class Writing {
 public:
     Writing(const fs::path& data, const Manifest& earlier) : data(data), earlier(earlier) {}
 
-    void write(const DataFile& file) {
-        const std::vector<fs::path> newFolders = MakeFolders(data, file.relative.parent_path());
+    void makeFolders(const fs::path& relative) {
+        const std::vector<fs::path> newFolders = MakeFolders(data, relative);
         made.insert(made.end(), newFolders.begin(), newFolders.end());
+    }
+
+    void write(const DataFile& file) {
+        makeFolders(file.relative.parent_path());
         const bool wasOurs = contains(earlier.files, file.relative);
         WriteWhole(data / file.relative, file.contents);
         if (!wasOurs) {
@@ -94,7 +98,7 @@ private:
 // the shared ones.
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
                       const std::vector<DataFile>& files, Writing& writing, Manifest& shared) {
-    Manifest manifest{info.bundle, info.name, {}, {}};
+    Manifest manifest{info.bundle, info.name, {}, {}, false};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
@@ -117,9 +121,27 @@ void refuseCollision(const BundleInfo& info, const Manifest& earlier) {
            " (--replace replaces it)");
 }
 
+// The manifest written before any other file, naming every file this
+// registration may write: a registration cut short by a kill leaves no file
+// that a manifest does not own, and the next one takes up where it ended.
+// (Folders are shared, and recorded in the shared list.)
+Manifest intended(const Manifest& earlier, const BundleInfo& info,
+                  const std::vector<DataFile>& files, bool byWatcher) {
+    Manifest intent = earlier;
+    intent.bundle = info.bundle;
+    intent.name = info.name;
+    intent.byWatcher = byWatcher;
+    for (const DataFile& file : files) {
+        if (!contains(intent.files, file.relative)) {
+            intent.files.push_back(file.relative);
+        }
+    }
+    return intent;
+}
+
 } // namespace
 
-void RegisterBundle(const fs::path& bundle, bool system, bool replace) {
+std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Registrar registrar) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
     if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
@@ -128,13 +150,20 @@ void RegisterBundle(const fs::path& bundle, bool system, bool replace) {
     }
     const fs::path data = DataFolder(system);
     const DataFolderLock lock(data);
-    const Manifest earlier =
-        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}, {}});
+    const fs::path manifestPath = data / ManifestPath(identifier);
+    const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
+    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, {}, false});
+    const bool byUser = earlierManifest && !earlierManifest->byWatcher;
+    if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
+        Refuse(Quoted(info.bundle.string()) + " has the identifier " + Quoted(identifier) + " of " +
+               Quoted(earlier.bundle.string()) + ", registered by hand");
+    }
     // A bundle that moved leaves nothing at its old path: that is no collision.
     if (!earlier.bundle.empty() && earlier.bundle != info.bundle && IsThere(earlier.bundle) &&
         !replace) {
         refuseCollision(info, earlier);
     }
+    const bool byWatcher = registrar == Registrar::watcher && !byUser;
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     files.push_back(
@@ -148,18 +177,30 @@ void RegisterBundle(const fs::path& bundle, bool system, bool replace) {
 
     Manifest shared = ReadSharedList(data);
     Writing writing(data, earlier);
+    const Manifest intent = intended(earlier, info, files, byWatcher);
     try {
-        const Manifest manifest = registration(info, data, earlier, files, writing, shared);
-        writing.noteAdded(RefreshShared(data, system, shared));
-        WriteWhole(data / ManifestPath(identifier), ManifestText(manifest));
+        writing.makeFolders(applicationsFolder);
+        WriteWhole(manifestPath, ManifestText(intent));
         if (earlier.bundle.empty()) {
             writing.noteAdded({ManifestPath(identifier)});
         }
+        Manifest manifest = registration(info, data, earlier, files, writing, shared);
+        manifest.byWatcher = byWatcher;
+        writing.noteAdded(RefreshShared(data, system, shared));
+        WriteWhole(manifestPath, ManifestText(manifest));
         SettleShared(data, system, shared);
     } catch (const Refusal&) {
+        // The earlier manifest owns what the earlier registration wrote.
+        std::error_code ignored;
+        if (earlierManifest) {
+            WriteWhole(manifestPath, ManifestText(earlier));
+        } else {
+            fs::remove(manifestPath, ignored);
+        }
         writing.takeBack();
         throw;
     }
+    return identifier;
 }
 
 void UnregisterBundle(const std::string& target, bool system) {

@@ -4,11 +4,17 @@
 #include <filesystem>
 #include <string>
 
+/// Who asks for a registration: the watcher takes back only its own.
+enum class Registrar { user, watcher };
+
 /// Writes the bundle's desktop entry, icons and manifest into the data folder
 /// (replacing what an earlier registration of it wrote) and refreshes the
-/// desktop. An identifier registered for another bundle is refused unless
-/// `replace`. Throws Refusal.
-void RegisterBundle(const std::filesystem::path& bundle, bool system, bool replace);
+/// desktop; returns the bundle's identifier. An identifier registered for
+/// another bundle is refused unless `replace`. The watcher refuses to replace a
+/// user's registration of another bundle, and leaves a user's registration of
+/// this one the user's. Throws Refusal.
+std::string RegisterBundle(const std::filesystem::path& bundle, bool system, bool replace,
+                           Registrar registrar = Registrar::user);
 
 /// Removes what the registration of the bundle that `target` names (as
 /// FindRegisteredBundle finds it) wrote. Throws Refusal.

@@ -34,11 +34,11 @@ bool anythingRegistered(const fs::path& data) {
 
 Manifest ReadSharedList(const fs::path& data) {
     try {
-        return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}});
+        return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}, false});
     } catch (const Refusal& refusal) {
         std::fprintf(stderr, "appbundle: warning: %s; shared folders are left in place\n",
                      refusal.message.c_str());
-        return Manifest{data, {}, {}, {}};
+        return Manifest{data, {}, {}, {}, false};
     }
 }
 
