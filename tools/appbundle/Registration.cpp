@@ -1,5 +1,6 @@
 #include "Registration.h"
 
+#include "BundleCheck.h"
 #include "BundleInfo.h"
 #include "DataFile.h"
 #include "DataFolder.h"
@@ -154,6 +155,14 @@ void RegisterBundle(const fs::path& bundle, bool system) {
     if (access(info.executable.c_str(), X_OK) != 0) {
         Refuse(Quoted(info.bundle.string()) + " has no executable " +
                Quoted(info.executable.string()));
+    }
+    // A menu entry that could never start anything here is refused at once.
+    if (const std::vector<std::string> lacking = SystemMismatches(info.bundle); !lacking.empty()) {
+        std::string line;
+        for (const std::string& mismatch : lacking) {
+            line += (line.empty() ? "" : "; ") + mismatch;
+        }
+        Refuse(line);
     }
     const fs::path data = DataFolder(system);
     const Manifest earlier =

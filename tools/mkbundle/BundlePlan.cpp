@@ -3,6 +3,7 @@
 #include "BaseSystem.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
+#include "ElfFile.h"
 #include "MacRomanName.h"
 
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* launcherName = "launcher";
 constexpr const char* installedLauncherFolder = "../libexec/AppInterface";
 constexpr const char* identifierPrefix = "org.appinterface.";
+constexpr std::string_view cxxRuntimeName = "libstdc++.so";
 
 [[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
@@ -142,6 +144,42 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
     plan.patchelf = *patchelf;
 }
 
+void addToFloor(BundlePlan& plan, const fs::path& file) {
+    if (std::optional<ElfFile> elf = ReadElfFile(file)) {
+        plan.floor.add(file, *elf);
+    }
+}
+
+// The resources first, so that the program rather than the launcher names a
+// need they share. The libraries found for them are for their machine.
+void floorOfGivenFiles(BundlePlan& plan) {
+    for (const ResourceEntry& entry : plan.resources.entries) {
+        if (entry.kind == ResourceEntry::Kind::file) {
+            addToFloor(plan, entry.source);
+        }
+    }
+    addToFloor(plan, plan.launcher);
+    const std::vector<FileArchitecture>& machines = plan.floor.architectures();
+    if (machines.size() > 1) {
+        refuse(inQuotes(machines[1].file.string()) + " is for " + machines[1].architecture +
+               " and " + inQuotes(machines[0].file.string()) + " for " + machines[0].architecture +
+               ": a bundle holds the files of one machine (make one bundle for each)");
+    }
+}
+
+void floorOfLibraries(BundlePlan& plan, const BundleOptions& options) {
+    for (const BundledLibrary& library : plan.libraries) {
+        addToFloor(plan, library.source);
+        plan.cxxRuntimeBundled |= library.name.starts_with(cxxRuntimeName);
+    }
+    const std::optional<VersionNeed>& glibc = plan.floor.glibc();
+    if (!options.glibcFloor.empty() && glibc &&
+        CompareVersions(glibc->version, options.glibcFloor) > 0) {
+        refuse(glibc->describe() + ", above the floor of glibc " + options.glibcFloor +
+               " (--glibc-floor): build it on a system with that C library, or raise the floor");
+    }
+}
+
 } // namespace
 
 BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
@@ -201,6 +239,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         }
         plan.replaceOutput = true;
     }
+    floorOfGivenFiles(plan);
     planLibraries(plan, options);
+    floorOfLibraries(plan, options);
     return plan;
 }
