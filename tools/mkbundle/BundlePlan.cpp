@@ -159,11 +159,19 @@ void floorOfGivenFiles(BundlePlan& plan) {
         }
     }
     addToFloor(plan, plan.launcher);
+    // The launcher's machine is the bundle's; a file for another is named.
     const std::vector<FileArchitecture>& machines = plan.floor.architectures();
-    if (machines.size() > 1) {
-        refuse(inQuotes(machines[1].file.string()) + " is for " + machines[1].architecture +
-               " and " + inQuotes(machines[0].file.string()) + " for " + machines[0].architecture +
-               ": a bundle holds the files of one machine (make one bundle for each)");
+    const std::optional<ElfFile> launcher = ReadElfFile(plan.launcher);
+    const FileArchitecture reference =
+        launcher           ? FileArchitecture{ArchitectureName(*launcher), plan.launcher}
+        : machines.empty() ? FileArchitecture{}
+                           : machines.front();
+    for (const FileArchitecture& machine : machines) {
+        if (machine.architecture != reference.architecture) {
+            refuse(inQuotes(machine.file.string()) + " is for " + machine.architecture + " and " +
+                   inQuotes(reference.file.string()) + " for " + reference.architecture +
+                   ": a bundle holds the files of one machine (make one bundle for each)");
+        }
     }
 }
 
