@@ -60,10 +60,9 @@ void raise(std::optional<VersionNeed>& need, std::string_view family,
                 continue;
             }
             const auto symbols = elf.symbolsNeedingVersion.find(version);
-            need =
-                VersionNeed{*number, version, file,
-                            symbols == elf.symbolsNeedingVersion.end() ? std::string()
-                                                                       : symbols->second.front()};
+            const bool named =
+                symbols != elf.symbolsNeedingVersion.end() && !symbols->second.empty();
+            need = VersionNeed{*number, version, file, named ? symbols->second.front() : ""};
         }
     }
 }

@@ -224,6 +224,21 @@ TEST_F(CheckTest, OpenRefusesABundleThatWouldStartNothing) {
     EXPECT_FALSE(fs::exists(marker()));
 }
 
+TEST_F(CheckTest, OpenRefusesABundleForANewerCLibrary) {
+    const fs::path bundle = makeBundle(work(), "Future");
+    setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
+    const ProgramRun opened = appbundle({"open", bundle.string()});
+    EXPECT_EQ(ExitStatus(opened), 1);
+    EXPECT_EQ(opened.errors, "appbundle: the bundle needs the C library (glibc) 99.1 or later, "
+                             "and this machine has " +
+                                 std::string(gnu_get_libc_version()) +
+                                 ": open it on a newer system, or bundle a build of its program "
+                                 "made on an older one\n");
+    int status = -1;
+    EXPECT_FALSE(WaitForAdopted(status).has_value());
+    EXPECT_FALSE(fs::exists(marker()));
+}
+
 // A real program installed through a link, with many libraries: its bundle
 // starts here; with a library gone from Frameworks, and hidden from the
 // system (a mount namespace), check names the file that needs it.
