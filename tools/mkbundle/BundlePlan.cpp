@@ -150,16 +150,14 @@ void addToFloor(BundlePlan& plan, const fs::path& file) {
     }
 }
 
-// The resources first, so that the program rather than the launcher names a
-// need they share. The libraries found for them are for their machine.
-void floorOfGivenFiles(BundlePlan& plan) {
+// The resources, each of them for the launcher's machine, which is the
+// bundle's (the libraries found for them are for theirs).
+void floorOfResources(BundlePlan& plan) {
     for (const ResourceEntry& entry : plan.resources.entries) {
         if (entry.kind == ResourceEntry::Kind::file) {
             addToFloor(plan, entry.source);
         }
     }
-    addToFloor(plan, plan.launcher);
-    // The launcher's machine is the bundle's; a file for another is named.
     const std::vector<FileArchitecture>& machines = plan.floor.architectures();
     const std::optional<ElfFile> launcher = ReadElfFile(plan.launcher);
     const FileArchitecture reference =
@@ -175,11 +173,14 @@ void floorOfGivenFiles(BundlePlan& plan) {
     }
 }
 
-void floorOfLibraries(BundlePlan& plan, const BundleOptions& options) {
+// The copies mkbundle adds, the launcher last: a need it shares with the
+// program is the program's.
+void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
     for (const BundledLibrary& library : plan.libraries) {
         addToFloor(plan, library.source);
         plan.cxxRuntimeBundled |= library.name.starts_with(cxxRuntimeName);
     }
+    addToFloor(plan, plan.launcher);
     const std::optional<VersionNeed>& glibc = plan.floor.glibc();
     if (!options.glibcFloor.empty() && glibc &&
         CompareVersions(glibc->version, options.glibcFloor) > 0) {
@@ -247,8 +248,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         }
         plan.replaceOutput = true;
     }
-    floorOfGivenFiles(plan);
+    floorOfResources(plan);
     planLibraries(plan, options);
-    floorOfLibraries(plan, options);
+    floorOfCopies(plan, options);
     return plan;
 }

@@ -126,7 +126,8 @@ TEST_F(GlibcFloorTest, ListsTheFloorWithTheFileAndSymbolThatSetIt) {
         << run.output;
     EXPECT_NE(run.output.find("machine " + machineHere() + "\n"), std::string::npos) << run.output;
 
-    // The C++ runtime's versions count while the system provides it.
+    // The C++ runtime's versions count while the system provides it, not
+    // once the bundle carries it.
     const std::string cxxVersion = highestVersion(cxxProgram, "GLIBCXX_");
     run = mkbundleOldLauncher({"--list-libraries", cxxProgram});
     EXPECT_NE(run.output.find("libstdc++ with GLIBCXX_" + cxxVersion + " or later: '" +
@@ -134,8 +135,7 @@ TEST_F(GlibcFloorTest, ListsTheFloorWithTheFileAndSymbolThatSetIt) {
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("libstdc++ with CXXABI_"), std::string::npos) << run.output;
-    run = mkbundleOldLauncher({"--list-libraries", "--bundle-libraries", "--include-library",
-                               "libstdc++.so.6", cxxProgram});
+    run = mkbundleOldLauncher({"--list-libraries", "--bundle-libraries", cxxProgram});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output.find("libstdc++ with"), std::string::npos) << run.output;
 }
