@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr std::string_view glibcFamily = "GLIBC_";
+constexpr std::string_view cxxRuntimeFamily = "GLIBCXX_";
+constexpr std::string_view cxxAbiFamily = "CXXABI_";
+
 // A version each part of which is a number; anything else is no version.
 std::optional<std::vector<unsigned long>> versionParts(std::string_view text) {
     std::vector<unsigned long> parts;

@@ -46,10 +46,6 @@ struct FileArchitecture {
     std::filesystem::path file;
 };
 
-inline constexpr std::string_view glibcFamily = "GLIBC_";
-inline constexpr std::string_view cxxRuntimeFamily = "GLIBCXX_";
-inline constexpr std::string_view cxxAbiFamily = "CXXABI_";
-
 /// What a set of ELF files needs, each added in turn. Where files tie, the
 /// first one added names the need.
 class SystemFloor {
