@@ -1,5 +1,6 @@
 #include "InfoDictionary.h"
 
+#include "CFArray.h"
 #include "CFObject.h"
 #include "CFString.h"
 #include "InfoPlistFile.h"
@@ -21,6 +22,20 @@ struct OpaqueValue final : CFObject {
     using CFObject::CFObject;
 };
 
+CFTypeRef makeValue(plist_t node);
+
+// Arrays hold their values, so that a list of names can be read; dictionaries
+// inside stay opaque. The nesting was bounded before parsing.
+CFTypeRef makeArray(plist_t node) {
+    std::unique_ptr<__CFArray, void (*)(__CFArray*)> array(new __CFArray(),
+                                                           [](__CFArray* a) { CFRelease(a); });
+    const std::uint32_t count = plist_array_get_size(node);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        array->append(makeValue(plist_array_get_item(node, i)));
+    }
+    return array.release();
+}
+
 // The CF object for one value, or null for a node that is no value of its own.
 CFTypeRef makeValue(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -41,7 +56,7 @@ CFTypeRef makeValue(plist_t node) {
     case PLIST_DATA:
         return new OpaqueValue(CFTypeIDs::data);
     case PLIST_ARRAY:
-        return new OpaqueValue(CFTypeIDs::array);
+        return makeArray(node);
     case PLIST_DICT:
         return new OpaqueValue(CFTypeIDs::dictionary);
     default:

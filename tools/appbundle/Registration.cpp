@@ -1,5 +1,6 @@
 #include "Registration.h"
 
+#include "BundleCheck.h"
 #include "BundleInfo.h"
 #include "DataFile.h"
 #include "DataFolder.h"
@@ -147,6 +148,14 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Re
     if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
         Refuse(Quoted(info.bundle.string()) + " has no executable in " +
                std::string(BundleLayout::executableFolder) + " that its CFBundleExecutable names");
+    }
+    // A menu entry that could never start anything here is refused at once.
+    if (const std::vector<std::string> lacking = SystemMismatches(info.bundle); !lacking.empty()) {
+        std::string line;
+        for (const std::string& mismatch : lacking) {
+            line += (line.empty() ? "" : "; ") + mismatch;
+        }
+        Refuse(line);
     }
     const fs::path data = DataFolder(system);
     const DataFolderLock lock(data);

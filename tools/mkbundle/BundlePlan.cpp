@@ -3,6 +3,7 @@
 #include "BaseSystem.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
+#include "ElfFile.h"
 #include "MacRomanName.h"
 
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* launcherName = "launcher";
 constexpr const char* installedLauncherFolder = "../libexec/AppInterface";
 constexpr const char* identifierPrefix = "org.appinterface.";
+constexpr std::string_view cxxRuntimeName = "libstdc++.so";
 
 [[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
@@ -142,6 +144,51 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
     plan.patchelf = *patchelf;
 }
 
+void addToFloor(BundlePlan& plan, const fs::path& file) {
+    if (std::optional<ElfFile> elf = ReadElfFile(file)) {
+        plan.floor.add(file, *elf);
+    }
+}
+
+// The resources, each of them for the launcher's machine, which is the
+// bundle's (the libraries found for them are for theirs).
+void floorOfResources(BundlePlan& plan) {
+    for (const ResourceEntry& entry : plan.resources.entries) {
+        if (entry.kind == ResourceEntry::Kind::file) {
+            addToFloor(plan, entry.source);
+        }
+    }
+    const std::vector<FileArchitecture>& machines = plan.floor.architectures();
+    const std::optional<ElfFile> launcher = ReadElfFile(plan.launcher);
+    const FileArchitecture reference =
+        launcher           ? FileArchitecture{ArchitectureName(*launcher), plan.launcher}
+        : machines.empty() ? FileArchitecture{}
+                           : machines.front();
+    for (const FileArchitecture& machine : machines) {
+        if (machine.architecture != reference.architecture) {
+            refuse(inQuotes(machine.file.string()) + " is for " + machine.architecture + " and " +
+                   inQuotes(reference.file.string()) + " for " + reference.architecture +
+                   ": a bundle holds the files of one machine (make one bundle for each)");
+        }
+    }
+}
+
+// The copies mkbundle adds, the launcher last: a need it shares with the
+// program is the program's.
+void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
+    for (const BundledLibrary& library : plan.libraries) {
+        addToFloor(plan, library.source);
+        plan.cxxRuntimeBundled |= library.name.starts_with(cxxRuntimeName);
+    }
+    addToFloor(plan, plan.launcher);
+    const std::optional<VersionNeed>& glibc = plan.floor.glibc();
+    if (!options.glibcFloor.empty() && glibc &&
+        CompareVersions(glibc->version, options.glibcFloor) > 0) {
+        refuse(glibc->describe() + ", above the floor of glibc " + options.glibcFloor +
+               " (--glibc-floor): build it on a system with that C library, or raise the floor");
+    }
+}
+
 } // namespace
 
 BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
@@ -201,6 +248,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         }
         plan.replaceOutput = true;
     }
+    floorOfResources(plan);
     planLibraries(plan, options);
+    floorOfCopies(plan, options);
     return plan;
 }

@@ -4,6 +4,7 @@
 #include "Dependencies.h"
 #include "Options.h"
 #include "ResourceCopy.h"
+#include "SystemFloor.h"
 
 #include <filesystem>
 #include <string>
@@ -24,6 +25,8 @@ struct BundlePlan {
     std::filesystem::path patchelf; // when there are RUNPATHs to write
     bool allowMissing = false;      // a library the loader does not find is no refusal
     std::vector<std::string> warnings;
+    SystemFloor floor;              // what the bundle's files need of the system
+    bool cxxRuntimeBundled = false; // the C++ runtime is in Contents/Frameworks
 };
 
 /// Why a bundle is not written: one line for the user.
@@ -36,7 +39,8 @@ struct BundleRefusal {
 /// program, launcher or library (unless allowed), a dangling link, a name the
 /// bundle cannot carry, an output that exists (unless forced or only listing),
 /// two different libraries of one name, a library option that names no
-/// library met, or RUNPATHs to write without patchelf.
+/// library met, RUNPATHs to write without patchelf, files for different
+/// machines, or a C library version above the --glibc-floor.
 BundlePlan PlanBundle(const BundleOptions& options, const std::filesystem::path& toolPath);
 
 /// The file name an item gets in the bundle.

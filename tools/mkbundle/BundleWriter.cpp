@@ -5,6 +5,7 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "ElfFile.h"
 #include "InfoPlist.h"
+#include "SystemFloor.h"
 
 #include <unistd.h>
 
@@ -112,7 +113,14 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     for (auto& entry : DesktopInfoPlistEntries(plan.desktop)) {
         entries.push_back(std::move(entry));
     }
-    WriteInfoPlist(bundle / BundleLayout::infoPlist, entries);
+    if (const std::optional<VersionNeed>& glibc = plan.floor.glibc()) {
+        entries.emplace_back(kMinimumGlibcVersionKey, glibc->version);
+    }
+    std::vector<std::string> architectures;
+    for (const FileArchitecture& machine : plan.floor.architectures()) {
+        architectures.push_back(machine.architecture);
+    }
+    WriteInfoPlist(bundle / BundleLayout::infoPlist, entries, {{kArchitecturesKey, architectures}});
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
 
     CopyResources(plan.resources, bundle);

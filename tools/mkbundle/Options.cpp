@@ -1,9 +1,11 @@
 #include "Options.h"
 
+#include "SystemFloor.h"
+
 const char* const usageText =
     "usage: mkbundle [--launch NAME] [--identifier ID] [--launcher PATH] [--force]\n"
     "                [--bundle-libraries] [--include-library NAME] [--exclude-library NAME]\n"
-    "                [--allow-missing] [--list-libraries]\n"
+    "                [--allow-missing] [--list-libraries] [--glibc-floor X.Y]\n"
     "                [--icon FILE] [--display-name NAME] [--localized-name LANG=NAME]...\n"
     "                [--category public.app-category.KIND]\n"
     "                -o NAME.app PROGRAM [RESOURCE...]\n"
@@ -20,7 +22,11 @@ const char* const usageText =
     "  --exclude-library NAME  leave the library NAME to the system\n"
     "  --allow-missing         leave a library that is not found to the system\n"
     "  --list-libraries        print what would be copied and why; write nothing\n"
-    "                          (-o may be left out)\n"
+    "                          (-o may be left out), with the C library version\n"
+    "                          and machine the bundle needs, and the file and\n"
+    "                          symbol that need them\n"
+    "  --glibc-floor X.Y       refuse a bundle whose files need a C library newer\n"
+    "                          than glibc X.Y\n"
     "The icon, names and category are what the desktop shows once the bundle is\n"
     "registered with appbundle.\n";
 
@@ -64,6 +70,12 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.allowMissing = true;
         } else if (argument == "--list-libraries") {
             options.listLibraries = true;
+        } else if (argument == "--glibc-floor") {
+            options.glibcFloor = value();
+            if (!IsVersionNumber(options.glibcFloor)) {
+                throw UsageError{"--glibc-floor takes a version such as 2.31, not '" +
+                                 options.glibcFloor + "'"};
+            }
         } else if (argument == "--") {
             options.resources.insert(options.resources.end(), arguments.begin() + i + 1,
                                      arguments.end());

@@ -20,6 +20,7 @@ struct BundleOptions {
     LibraryChoice libraryChoice;
     bool allowMissing = false;  // a library not found is left to the system
     bool listLibraries = false; // tell what would be copied, write nothing
+    std::string glibcFloor;     // empty: any C library version the files need
     bool help = false;
 };
 

@@ -32,6 +32,24 @@ void listLibraries(const BundlePlan& plan) {
     }
 }
 
+// What the bundle needs of the system, and the file and symbol that need it.
+void listFloor(const BundlePlan& plan) {
+    if (const std::optional<VersionNeed>& glibc = plan.floor.glibc()) {
+        std::printf("glibc %s or later: %s\n", glibc->version.c_str(), glibc->describe().c_str());
+    }
+    // A C++ runtime in the bundle brings its versions with it.
+    for (const std::optional<VersionNeed>* need :
+         {&plan.floor.cxxRuntime(), &plan.floor.cxxAbi()}) {
+        if (*need && !plan.cxxRuntimeBundled) {
+            std::printf("libstdc++ with %s or later: %s\n", (*need)->name.c_str(),
+                        (*need)->describe().c_str());
+        }
+    }
+    for (const FileArchitecture& machine : plan.floor.architectures()) {
+        std::printf("machine %s\n", machine.architecture.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +71,7 @@ int main(int argc, char** argv) {
         }
         if (options.listLibraries) {
             listLibraries(plan);
+            listFloor(plan);
         } else {
             WriteBundle(plan);
         }

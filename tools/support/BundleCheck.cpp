@@ -5,6 +5,7 @@
 #include "ElfFile.h"
 #include "LibrarySearch.h"
 #include "MacRomanName.h"
+#include "SystemFloor.h"
 
 #include <unistd.h>
 
@@ -23,6 +24,88 @@ constexpr CFIndex launchNameBuffer = 256;
 constexpr std::string_view interpreterMark = "#!";
 
 std::string inQuotes(const fs::path& path) { return "'" + path.string() + "'"; }
+
+CFOwned<CFBundleRef> bundleReader(const fs::path& bundle) {
+    const std::string& bytes = bundle.native();
+    CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
+        static_cast<CFIndex>(bytes.size()), true));
+    return CFOwned<CFBundleRef>(url ? CFBundleCreate(kCFAllocatorDefault, url.get()) : nullptr);
+}
+
+// The machine names in the architectures key: an array of strings, or one.
+std::optional<std::vector<std::string>> architecturesIn(CFTypeRef value) {
+    if (std::optional<std::string> one = UTF8Of(value)) {
+        return std::vector{*one};
+    }
+    if (CFGetTypeID(value) != CFArrayGetTypeID()) {
+        return std::nullopt;
+    }
+    const auto array = static_cast<CFArrayRef>(value);
+    std::vector<std::string> names;
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        std::optional<std::string> name =
+            UTF8Of(static_cast<CFTypeRef>(CFArrayGetValueAtIndex(array, i)));
+        if (!name) {
+            return std::nullopt;
+        }
+        names.push_back(*name);
+    }
+    return names;
+}
+
+struct Mismatches {
+    std::optional<std::string> glibc;
+    std::optional<std::string> architecture;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> said;
+        for (const std::optional<std::string>& line : {glibc, architecture}) {
+            if (line) {
+                said.push_back(*line);
+            }
+        }
+        return said;
+    }
+};
+
+Mismatches systemMismatches(CFBundleRef bundle) {
+    Mismatches found;
+    if (CFTypeRef value =
+            CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kMinimumGlibcVersionKey))) {
+        const std::optional<std::string> floor = UTF8Of(value);
+        const std::string running = RunningGlibcVersion();
+        if (!floor || !IsVersionNumber(*floor)) {
+            found.glibc = kMinimumGlibcVersionKey " in Contents/Info.plist is not a version "
+                                                  "number such as 2.31: make the bundle again "
+                                                  "with mkbundle";
+        } else if (CompareVersions(*floor, running) > 0) {
+            found.glibc = "the bundle needs the C library (glibc) " + *floor +
+                          " or later, and this machine has " + running +
+                          ": open it on a newer system, or bundle a build of its program made "
+                          "on an older one";
+        }
+    }
+    if (CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kArchitecturesKey))) {
+        const std::optional<std::vector<std::string>> names = architecturesIn(value);
+        const std::string running = RunningArchitecture();
+        if (!names) {
+            found.architecture = kArchitecturesKey " in Contents/Info.plist is not a list of "
+                                                   "machine names: make the bundle again with "
+                                                   "mkbundle";
+        } else if (!names->empty() && std::ranges::find(*names, running) == names->end()) {
+            std::string stated;
+            for (const std::string& name : *names) {
+                stated += (stated.empty() ? "" : ", ") + name;
+            }
+            found.architecture = "the bundle is for " + stated + ", and this machine is " +
+                                 running +
+                                 ": open it on such a machine, or bundle a build of "
+                                 "its program for this one";
+        }
+    }
+    return found;
+}
 
 class Checker {
 public:
@@ -48,6 +131,8 @@ private:
     std::vector<BundleProblem> problems;
     std::set<std::string> said;
     LibrarySearch search;
+    bool glibcSaid = false;
+    bool architectureSaid = false;
 
     void problem(const std::string& message, bool missingLibrary = false) {
         if (said.insert(message).second) {
@@ -59,6 +144,17 @@ private:
     std::string shown(const fs::path& path) const {
         const fs::path relative = path.lexically_relative(contents);
         return relative.empty() || *relative.begin() == ".." ? path.string() : relative.string();
+    }
+
+    // What the bundle states it needs of the system. When it says so, the
+    // lines it would give again for each file are left out.
+    void checkSystem(CFBundleRef reader) {
+        const Mismatches found = systemMismatches(reader);
+        for (const std::string& line : found.lines()) {
+            problem(line);
+        }
+        glibcSaid = found.glibc.has_value();
+        architectureSaid = found.architecture.has_value();
     }
 
     // The item the launcher would start, read as the launcher reads it: its
@@ -76,15 +172,12 @@ private:
                     std::string(remake));
             return std::nullopt;
         }
-        const std::string& bytes = bundle.native();
-        CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
-            static_cast<CFIndex>(bytes.size()), true));
-        CFOwned<CFBundleRef> reader(url ? CFBundleCreate(kCFAllocatorDefault, url.get()) : nullptr);
+        CFOwned<CFBundleRef> reader = bundleReader(bundle);
         if (!reader) {
             problem(inQuotes(bundle) + " is not a bundle folder");
             return std::nullopt;
         }
+        checkSystem(reader.get());
         CFTypeRef value =
             CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR(kBundleLaunchAppKey));
         if (value == nullptr) {
@@ -149,9 +242,9 @@ private:
             return;
         }
         std::optional<ElfFile> elf = ReadElfFile(item);
-        if (elf && !thisMachine().canRun(*elf)) {
-            problem(shown(item) + " is a program for " + MachineName(elf->machine) +
-                    ", not for this machine (" + MachineName(thisMachine().machine) +
+        if (elf && !thisMachine().canRun(*elf) && !architectureSaid) {
+            problem(shown(item) + " is a program for " + ArchitectureName(*elf) +
+                    ", not for this machine (" + ArchitectureName(thisMachine().self) +
                     "): bundle a build of it for this machine");
         }
         if (!elf) {
@@ -178,19 +271,15 @@ private:
     }
 
     struct Machine {
-        unsigned char elfClass = 0;
-        std::uint16_t machine = 0;
+        ElfFile self;
         bool canRun(const ElfFile& file) const {
-            return file.elfClass == elfClass && file.machine == machine;
+            return file.elfClass == self.elfClass && file.machine == self.machine;
         }
     };
 
     // This machine is the one this tool was built for.
     static const Machine& thisMachine() {
-        static const Machine machine = [] {
-            std::optional<ElfFile> self = ReadElfFile("/proc/self/exe");
-            return self ? Machine{self->elfClass, self->machine} : Machine{};
-        }();
+        static const Machine machine{ReadElfFile("/proc/self/exe").value_or(ElfFile{})};
         return machine;
     }
 
@@ -262,7 +351,8 @@ private:
 
     void checkVersions(const Loaded& needer, const std::string& name, const FoundLibrary& found) {
         const auto wanted = needer.elf.versionsNeeded.find(name);
-        if (wanted == needer.elf.versionsNeeded.end()) {
+        // A C library too old for the bundle was said once already.
+        if (wanted == needer.elf.versionsNeeded.end() || (glibcSaid && IsCLibraryPart(name))) {
             return;
         }
         for (const std::string& version : wanted->second) {
@@ -284,3 +374,8 @@ private:
 } // namespace
 
 std::vector<BundleProblem> CheckBundle(const fs::path& bundle) { return Checker(bundle).check(); }
+
+std::vector<std::string> SystemMismatches(const fs::path& bundle) {
+    CFOwned<CFBundleRef> reader = bundleReader(bundle);
+    return reader ? systemMismatches(reader.get()).lines() : std::vector<std::string>{};
+}

@@ -12,9 +12,14 @@ struct BundleProblem {
 };
 
 /// Every reason the bundle at `bundle` would start nothing here: its
-/// Info.plist, its launch key and name, its Resources folder, the item (there,
-/// executable, not a dangling link, for this machine), and for every ELF file
-/// of the bundle each library the loader would not find and each symbol
-/// version a library found lacks. Empty when the bundle would start. Paths
-/// inside the bundle are given from its Contents folder ("Resources/convert").
+/// Info.plist, the C library and machine it states it needs, its launch key and name, its Resources
+/// folder, the item (there, executable, not a dangling link, for this machine), and for every ELF
+/// file of the bundle each library the loader would not find and each symbol version a library
+/// found lacks. Empty when the bundle would start. Paths inside the bundle are given from its
+/// Contents folder ("Resources/convert").
 std::vector<BundleProblem> CheckBundle(const std::filesystem::path& bundle);
+
+/// What the bundle at `bundle` states it needs of the system (its C library
+/// version and machine in Info.plist) that this one lacks, one line each;
+/// empty when it has all, or states nothing.
+std::vector<std::string> SystemMismatches(const std::filesystem::path& bundle);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -20,6 +21,13 @@ struct OpenFile {
 };
 
 // The entries of a section, each read by `read(data, index)` until it answers false.
+// What the version sections say before they can be joined to the symbols:
+// the version index of each dynamic symbol, and the name of each index.
+struct VersionIndices {
+    std::vector<std::uint16_t> ofSymbol;
+    std::map<std::uint16_t, std::string> names;
+};
+
 template <typename Read>
 void forEachEntry(Elf_Scn* section, const GElf_Shdr& header, Read read) {
     Elf_Data* data = elf_getdata(section, nullptr);
@@ -80,7 +88,8 @@ bool nextOffset(int& offset, std::uint32_t step, const GElf_Shdr& header) {
     return true;
 }
 
-void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, ElfFile& file) {
+void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, ElfFile& file,
+                        VersionIndices& indices) {
     Elf_Data* data = elf_getdata(section, nullptr);
     int offset = 0;
     for (std::size_t files = 0; data != nullptr && files < header.sh_size; ++files) {
@@ -98,6 +107,7 @@ void readVersionsNeeded(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, Elf
             }
             if (const char* version = elf_strptr(elf, header.sh_link, aux.vna_name)) {
                 file.versionsNeeded[library].emplace_back(version);
+                indices.names[aux.vna_other] = version;
             }
             more = nextOffset(auxOffset, aux.vna_next, header);
         }
@@ -130,7 +140,32 @@ void readVersionsDefined(Elf* elf, Elf_Scn* section, const GElf_Shdr& header, El
     }
 }
 
+void readSymbolVersions(Elf_Scn* section, const GElf_Shdr& header, VersionIndices& indices) {
+    forEachEntry(section, header, [&](Elf_Data* data, int index) {
+        GElf_Versym version;
+        if (gelf_getversym(data, index, &version) == nullptr) {
+            return false;
+        }
+        indices.ofSymbol.push_back(version);
+        return true;
+    });
+}
+
+// The top bit of a symbol's version index only hides it from linking.
+constexpr std::uint16_t versionIndexMask = 0x7fff;
+
+void joinVersionsToSymbols(const VersionIndices& indices, ElfFile& file) {
+    const std::size_t count = std::min(indices.ofSymbol.size(), file.dynamicSymbols.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto name = indices.names.find(indices.ofSymbol[i] & versionIndexMask);
+        if (name != indices.names.end()) {
+            file.symbolsNeedingVersion[name->second].push_back(file.dynamicSymbols[i]);
+        }
+    }
+}
+
 void readSections(Elf* elf, ElfFile& file) {
+    VersionIndices indices;
     Elf_Scn* section = nullptr;
     while ((section = elf_nextscn(elf, section)) != nullptr) {
         GElf_Shdr header;
@@ -145,7 +180,10 @@ void readSections(Elf* elf, ElfFile& file) {
             readSymbols(elf, section, header, file);
             break;
         case SHT_GNU_verneed:
-            readVersionsNeeded(elf, section, header, file);
+            readVersionsNeeded(elf, section, header, file, indices);
+            break;
+        case SHT_GNU_versym:
+            readSymbolVersions(section, header, indices);
             break;
         case SHT_GNU_verdef:
             readVersionsDefined(elf, section, header, file);
@@ -154,6 +192,7 @@ void readSections(Elf* elf, ElfFile& file) {
             break;
         }
     }
+    joinVersionsToSymbols(indices, file);
 }
 
 } // namespace
@@ -185,29 +224,33 @@ std::optional<ElfFile> ReadElfFile(const std::filesystem::path& path) {
     }
     ElfFile result;
     result.elfClass = header.e_ident[EI_CLASS];
+    result.byteOrder = header.e_ident[EI_DATA];
     result.machine = header.e_machine;
     result.sharedObject = header.e_type == ET_DYN;
     readSections(elf.get(), result);
     return result;
 }
 
-std::string MachineName(std::uint16_t machine) {
-    switch (machine) {
-    case EM_386:
-        return "x86 (32-bit)";
+std::string ArchitectureName(const ElfFile& file) {
+    const bool wide = file.elfClass == ELFCLASS64;
+    switch (file.machine) {
     case EM_X86_64:
-        return "x86-64";
-    case EM_ARM:
-        return "ARM (32-bit)";
+        return wide ? "x86_64" : "x32";
+    case EM_386:
+        return "i386";
     case EM_AARCH64:
-        return "AArch64";
+        return "aarch64";
+    case EM_ARM:
+        return "arm";
     case EM_RISCV:
-        return "RISC-V";
+        return wide ? "riscv64" : "riscv32";
     case EM_PPC64:
-        return "PowerPC 64";
+        return file.byteOrder == ELFDATA2LSB ? "ppc64le" : "ppc64";
     case EM_S390:
-        return "s390x";
+        return wide ? "s390x" : "s390";
+    case EM_LOONGARCH:
+        return "loongarch64";
     default:
-        return "machine " + std::to_string(machine);
+        return "machine-" + std::to_string(file.machine);
     }
 }

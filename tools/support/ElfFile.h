@@ -11,6 +11,7 @@
 
 struct ElfFile {
     unsigned char elfClass = 0;      // ELFCLASS32 or ELFCLASS64
+    unsigned char byteOrder = 0;     // ELFDATA2LSB or ELFDATA2MSB
     std::uint16_t machine = 0;       // EM_X86_64, EM_AARCH64, ...
     bool sharedObject = false;       // ET_DYN: a library, or a position-independent program
     std::vector<std::string> needed; // DT_NEEDED, in the loader's order
@@ -21,6 +22,9 @@ struct ElfFile {
     std::map<std::string, std::vector<std::string>> versionsNeeded;
     std::vector<std::string> versionsDefined; // the versions it defines itself
     std::vector<std::string> dynamicSymbols;  // the names in its dynamic symbol table
+    // The symbols that make it need each version, in symbol table order
+    // ("GLIBC_2.36": {"arc4random"}); a version needed by no symbol is absent.
+    std::map<std::string, std::vector<std::string>> symbolsNeedingVersion;
 
     /// Whether the loader would accept `library` as a dependency of this file:
     /// a shared object for the same machine and word size.
@@ -32,5 +36,6 @@ struct ElfFile {
 /// unreadable). A FIFO or a device is never opened for reading.
 std::optional<ElfFile> ReadElfFile(const std::filesystem::path& path);
 
-/// The name of an ELF machine as users know it ("x86-64", "AArch64").
-std::string MachineName(std::uint16_t machine);
+/// The name of the machine an ELF file is for, as `uname -m` names it
+/// ("x86_64", "aarch64").
+std::string ArchitectureName(const ElfFile& file);

@@ -71,6 +71,9 @@ TEST(InfoDictionaryParse, GivesEachValueAsAnObjectOfItsKind) {
         EXPECT_EQ(CFGetTypeID(value), c.type) << c.key;
     }
     EXPECT_EQ(textOf(info.valueOf("CFBundleName")), "Demo");
+    const auto list = static_cast<CFArrayRef>(info.valueOf("List"));
+    ASSERT_EQ(CFArrayGetCount(list), 1);
+    EXPECT_EQ(textOf(CFArrayGetValueAtIndex(list, 0)), "a");
     EXPECT_EQ(info.valueOf("Inner"), nullptr) << "only top-level keys are keys";
     EXPECT_EQ(info.valueOf("cfbundlename"), nullptr) << "keys match exactly";
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gnu/libc-version.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -12,6 +14,37 @@
 namespace {
 
 constexpr const char* missingLibrary = "libnot-on-this-machine.so.1";
+
+// The value of `key` in the bundle's Info.plist replaced by `value` (owned).
+void setInfoValue(const fs::path& bundle, const std::string& key, plist_t value) {
+    const fs::path path = bundle / "Contents" / "Info.plist";
+    const Plist info = ReadPlist(path);
+    plist_dict_set_item(info.get(), key.c_str(), value);
+    WritePlist(path, info, PlistFormat::xml);
+}
+
+plist_t architectures(const std::vector<std::string>& names) {
+    plist_t array = plist_new_array();
+    for (const std::string& name : names) {
+        plist_array_append_item(array, plist_new_string(name.c_str()));
+    }
+    return array;
+}
+
+std::string machineHere() {
+    struct utsname system {};
+    uname(&system);
+    return system.machine;
+}
+
+void spoilMachine(const fs::path& file) {
+    // e_machine, at byte 18 of the header: s390 (22), which no machine that
+    // runs these tests is.
+    std::string bytes = ReadFile(file);
+    bytes[18] = 22;
+    bytes[19] = 0;
+    WriteFile(file, bytes);
+}
 
 // Every occurrence of `from` in the file replaced by `to`, of the same length.
 void replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
@@ -79,16 +112,38 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
          },
          "Resources/probe is a link to '/etc/alternatives/no-such-probe', which does not exist "
          "on this machine: make the bundle again; mkbundle now copies the file a link names"},
-        {"item for another machine",
-         [](const fs::path& b) {
-             // e_machine, at byte 18 of the header: s390 (22), which no
-             // machine that runs these tests is.
-             std::string bytes = ReadFile(item(b));
-             bytes[18] = 22;
-             bytes[19] = 0;
-             WriteFile(item(b), bytes);
-         },
+        {"item for another machine", [](const fs::path& b) { spoilMachine(item(b)); },
          "Resources/probe is a program for s390x, not for this machine"},
+        {"item for another machine, as Info.plist says",
+         [](const fs::path& b) {
+             spoilMachine(item(b));
+             setInfoValue(b, "ZQArchitectures", architectures({"s390x"}));
+         },
+         "the bundle is for s390x, and this machine is "},
+        {"Info.plist naming other machines",
+         [](const fs::path& b) {
+             setInfoValue(b, "ZQArchitectures", architectures({"s390x", "riscv64"}));
+         },
+         "the bundle is for s390x, riscv64, and this machine is "},
+        {"machines that are not names",
+         [](const fs::path& b) { setInfoValue(b, "ZQArchitectures", plist_new_uint(64)); },
+         "ZQArchitectures in Contents/Info.plist is not a list of machine names"},
+        {"a C library newer than this machine's",
+         [](const fs::path& b) {
+             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
+         },
+         "the bundle needs the C library (glibc) 99.1 or later, and this machine has "},
+        {"a C library newer than this machine's, which the item shows too",
+         [](const fs::path& b) {
+             replaceBytes(item(b), "GLIBC_2.34", "GLIBC_9.34");
+             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("9.34"));
+         },
+         "the bundle needs the C library (glibc) 9.34 or later"},
+        {"a floor that is no version",
+         [](const fs::path& b) {
+             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("2.x"));
+         },
+         "ZQMinimumGlibcVersion in Contents/Info.plist is not a version number"},
         {"a library the loader does not find",
          [](const fs::path& b) {
              ASSERT_EQ(RunProgram("/usr/bin/patchelf", b,
@@ -124,6 +179,20 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
     }
 }
 
+// As numbers: 2.9 is below 2.36; a list of machines need only hold this one.
+TEST_F(CheckTest, AFloorThisMachineMeetsPasses) {
+    for (const std::string floor : {"2.9", "2.0", gnu_get_libc_version()}) {
+        SCOPED_TRACE(floor);
+        const fs::path bundle = makeBundle(work(), "Old");
+        setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string(floor.c_str()));
+        setInfoValue(bundle, "ZQArchitectures", architectures({"s390x", machineHere()}));
+        const ProgramRun run = check(bundle);
+        EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        fs::remove_all(bundle);
+    }
+}
+
 TEST_F(CheckTest, FindsABundleByNameAsOpenDoes) {
     makeBundle(work(), "Named");
     const ProgramRun run = appbundle({"check", "Named"});
@@ -150,6 +219,21 @@ TEST_F(CheckTest, OpenRefusesABundleThatWouldStartNothing) {
     EXPECT_NE(opened.errors.find("Resources/probe is a link to '/no/such/probe'"),
               std::string::npos)
         << opened.errors;
+    int status = -1;
+    EXPECT_FALSE(WaitForAdopted(status).has_value());
+    EXPECT_FALSE(fs::exists(marker()));
+}
+
+TEST_F(CheckTest, OpenRefusesABundleForANewerCLibrary) {
+    const fs::path bundle = makeBundle(work(), "Future");
+    setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
+    const ProgramRun opened = appbundle({"open", bundle.string()});
+    EXPECT_EQ(ExitStatus(opened), 1);
+    EXPECT_EQ(opened.errors, "appbundle: the bundle needs the C library (glibc) 99.1 or later, "
+                             "and this machine has " +
+                                 std::string(gnu_get_libc_version()) +
+                                 ": open it on a newer system, or bundle a build of its program "
+                                 "made on an older one\n");
     int status = -1;
     EXPECT_FALSE(WaitForAdopted(status).has_value());
     EXPECT_FALSE(fs::exists(marker()));

@@ -198,6 +198,16 @@ TEST_F(RegistrationTest, ABundleItCannotTakeIsOneLineAndNothingWritten) {
         {"no launcher",
          {{"CFBundleExecutable", "Absent"}, {"CFBundleIdentifier", identifier}},
          "has no executable"},
+        {"a C library newer than this machine's",
+         {{"CFBundleExecutable", "Probe"},
+          {"CFBundleIdentifier", identifier},
+          {"ZQMinimumGlibcVersion", "99.1"}},
+         "the bundle needs the C library (glibc) 99.1 or later, and this machine has "},
+        {"another machine",
+         {{"CFBundleExecutable", "Probe"},
+          {"CFBundleIdentifier", identifier},
+          {"ZQArchitectures", "s390x"}},
+         "the bundle is for s390x, and this machine is "},
     };
     const std::set<std::string> before = TreeOf(data());
     for (const RefusalCase& c : cases) {

@@ -96,10 +96,9 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
         {"a link to a folder that holds it",
          {"-o", "Out.app", "probe", "looping"},
          "'looping/sub/back' leads back to a folder that holds it"},
-        {"a bundle whose program would not start: another machine's",
+        {"a program for another machine than the launcher's",
          {"-o", "Out.app", "foreign"},
-         "the bundle would not start, so it is not written: Resources/foreign is a program for "
-         "s390x"},
+         "'foreign' is for s390x and '"},
         {"a bundle whose program would not start: a library nowhere",
          {"-o", "Out.app", "needy"},
          "the bundle would not start, so it is not written: Resources/needy needs "
