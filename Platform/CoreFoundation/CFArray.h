@@ -17,8 +17,7 @@ struct __CFArray final : platform::CFObject {
 
 namespace platform {
 
-/// The array behind `array`, or null when it is none. An Info.plist's arrays
-/// share the array type but carry nothing, so the type alone does not tell.
+/// The array behind `array`, or null when it is none.
 const __CFArray* CFArrayOf(CFArrayRef array);
 
 } // namespace platform

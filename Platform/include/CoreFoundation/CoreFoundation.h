@@ -14,6 +14,8 @@ using CFStringRef = const struct __CFString*;
 using CFURLRef = const struct __CFURL*;
 using CFBundleRef = struct __CFBundle*;
 using CFArrayRef = const struct __CFArray*;
+using CFBooleanRef = const struct __CFBoolean*;
+using CFDictionaryRef = const struct __CFDictionary*;
 using CFIndex = long;
 using CFTypeID = unsigned long;
 using CFStringEncoding = UInt32;
@@ -35,14 +37,14 @@ CFTypeID CFGetTypeID(CFTypeRef object);
 CFTypeID CFStringGetTypeID();
 CFTypeID CFURLGetTypeID();
 CFTypeID CFBundleGetTypeID();
-// The kinds of Info.plist value other than strings. They carry no content that
-// any service reads: only their type tells them from a string.
-CFTypeID CFNumberGetTypeID();
 CFTypeID CFBooleanGetTypeID();
-CFTypeID CFDateGetTypeID();
-CFTypeID CFDataGetTypeID();
 CFTypeID CFArrayGetTypeID();
 CFTypeID CFDictionaryGetTypeID();
+// The kinds of Info.plist value that carry no content any service reads: only
+// their type tells them from a string.
+CFTypeID CFNumberGetTypeID();
+CFTypeID CFDateGetTypeID();
+CFTypeID CFDataGetTypeID();
 
 // Strings.
 /// The constant string for a literal, made once and never freed.
@@ -61,11 +63,23 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
-// Arrays. An Info.plist's arrays carry no values here: they count as empty.
+// Booleans: the two constants, never freed.
+extern const CFBooleanRef kCFBooleanTrue;
+extern const CFBooleanRef kCFBooleanFalse;
+/// True for kCFBooleanTrue; false for anything else, a value of another type
+/// included.
+Boolean CFBooleanGetValue(CFBooleanRef boolean);
+
+// Arrays and dictionaries, as an Info.plist holds them (each value a CF object).
+// Given anything else, they answer 0 or null.
 CFIndex CFArrayGetCount(CFArrayRef array);
 /// The value at `index` (0 to count - 1), or null outside that range; the array
 /// keeps it.
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary);
+/// The value of the string `key`, or null when there is none; the dictionary
+/// keeps it.
+const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key);
 
 // Bundles.
 /// The bundle at the folder `bundleURL` names, with its Info.plist read when
@@ -157,3 +171,6 @@ inline constexpr std::string_view applicationExtension = ".app";
 /// The Info.plist key naming the item in Resources that a bundle's launcher
 /// starts. A literal, so that CFSTR takes it.
 #define kBundleLaunchAppKey "ZQLaunchApp"
+/// The Info.plist Boolean key by which a bundle's launcher hands its arguments
+/// to the item it starts, as documents.
+#define kBundleLaunchPassesArgumentsKey "ZQLaunchPassesArguments"
