@@ -1,5 +1,7 @@
 #include "BundleInfo.h"
 
+#include "CFValues.h"
+#include "DocumentTypes.h"
 #include "Refusal.h"
 
 #include "CoreFoundation/CoreFoundation.h"
@@ -12,31 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Info.plist files are read up to 1 MiB, so no value is longer.
-constexpr CFIndex longestValue = CFIndex{1} << 20;
-constexpr CFIndex firstGuess = 256;
-
-struct CFReleaser {
-    void operator()(CFTypeRef object) const { CFRelease(object); }
-};
-template <typename T>
-using CFOwned = std::unique_ptr<std::remove_pointer_t<T>, CFReleaser>;
-
-std::optional<std::string> utf8Of(CFTypeRef value) {
-    if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) {
-        return std::nullopt;
-    }
-    const auto text = static_cast<CFStringRef>(value);
-    // The call says only that it failed; a bigger buffer tells whether room was why.
-    for (CFIndex size = firstGuess; size <= 4 * longestValue; size *= 2) {
-        std::vector<char> buffer(static_cast<std::size_t>(size));
-        if (CFStringGetCString(text, buffer.data(), size, kCFStringEncodingUTF8)) {
-            return std::string(buffer.data());
-        }
-    }
-    return std::nullopt;
-}
 
 fs::path pathOf(CFURLRef url) {
     if (url == nullptr) {
@@ -64,13 +41,20 @@ public:
     bool exists() const { return bundle != nullptr; }
 
     std::string value(const char* key) const {
-        CFOwned<CFStringRef> name(
-            CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8));
-        return utf8Of(CFBundleGetValueForInfoDictionaryKey(bundle.get(), name.get())).value_or("");
+        return Utf8Of(CFBundleGetValueForInfoDictionaryKey(bundle.get(), MakeString(key).get()))
+            .value_or("");
     }
 
     std::string identifier() const {
-        return utf8Of(CFBundleGetIdentifier(bundle.get())).value_or("");
+        return Utf8Of(CFBundleGetIdentifier(bundle.get())).value_or("");
+    }
+
+    CFBundleRef get() const { return bundle.get(); }
+
+    bool isTrue(const char* key) const {
+        CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle.get(), MakeString(key).get());
+        return CFGetTypeID(value) == CFBooleanGetTypeID() &&
+               CFBooleanGetValue(static_cast<CFBooleanRef>(value));
     }
 
     fs::path resources() const { return pathOf(CFBundleCopyResourcesDirectoryURL(bundle.get())); }
@@ -84,7 +68,7 @@ public:
         for (CFIndex i = 0; i < count; ++i) {
             const auto localization =
                 static_cast<CFStringRef>(CFArrayGetValueAtIndex(localizations.get(), i));
-            const std::optional<std::string> language = utf8Of(localization);
+            const std::optional<std::string> language = Utf8Of(localization);
             for (const char* key : keys) {
                 std::optional<std::string> text = localizedValue(key, localization);
                 if (language && text) {
@@ -98,12 +82,11 @@ public:
 
 private:
     std::optional<std::string> localizedValue(const char* key, CFStringRef localization) const {
-        CFOwned<CFStringRef> keyString(
-            CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8));
+        CFOwned<CFStringRef> keyString = MakeString(key);
         // An empty fallback marks "none": an empty name is no name anyway.
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
             bundle.get(), keyString.get(), CFSTR(""), CFSTR("InfoPlist"), localization));
-        std::optional<std::string> text = utf8Of(found.get());
+        std::optional<std::string> text = Utf8Of(found.get());
         return text && !text->empty() ? text : std::nullopt;
     }
 
@@ -179,5 +162,7 @@ BundleInfo ReadBundleInfo(const fs::path& path) {
     info.iconFile = reader.value("CFBundleIconFile");
     info.localizedNames = reader.localized(nameKeys);
     info.localizedComments = reader.localized(commentKeys);
+    info.passesArguments = reader.isTrue(kBundleLaunchPassesArgumentsKey);
+    info.types = ReadBundleTypes(reader.get());
     return info;
 }

@@ -1,6 +1,8 @@
 // What appbundle needs to know of a bundle, read through the bundle services.
 #pragma once
 
+#include "DocumentTypes.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,8 @@ struct BundleInfo {
     // Per localization (the .lproj folder's name), where it has one.
     std::map<std::string, std::string> localizedNames;
     std::map<std::string, std::string> localizedComments;
+    bool passesArguments = false; // ZQLaunchPassesArguments: documents reach the item
+    BundleTypes types;
 };
 
 /// Reads the bundle at `path`. Throws Refusal when it is not a bundle folder.

@@ -72,18 +72,23 @@ void warn(const fs::path& icon, const std::string& why) {
 } // namespace
 
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
+    return ThemeIconsOf(info.resources, info.iconFile, themeName, appsFolder);
+}
+
+std::vector<DataFile> ThemeIconsOf(const fs::path& resources, const std::string& iconFile,
+                                   const std::string& themeName, std::string_view context) {
     std::vector<DataFile> files;
-    if (info.iconFile.empty()) {
+    if (iconFile.empty()) {
         return files;
     }
-    const fs::path icon = iconPath(info.resources, info.iconFile);
+    const fs::path icon = iconPath(resources, iconFile);
     const std::optional<std::string> bytes = ReadBoundedFile(icon, largestIconFile);
     if (!bytes) {
         warn(icon, "cannot be read");
         return files;
     }
     if (isSvg(*bytes, icon)) {
-        files.push_back({themeFolder / scalableFolder / appsFolder / (themeName + ".svg"), *bytes});
+        files.push_back({themeFolder / scalableFolder / context / (themeName + ".svg"), *bytes});
         return files;
     }
     std::vector<std::string_view> images;
@@ -102,7 +107,7 @@ std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& them
         // An .icns file may hold one size twice: the first is taken.
         if (!folder.empty() && folders.insert(folder).second) {
             files.push_back(
-                {themeFolder / folder / appsFolder / (themeName + ".png"), std::string(image)});
+                {themeFolder / folder / context / (themeName + ".png"), std::string(image)});
         }
     }
     if (files.empty()) {

@@ -8,6 +8,7 @@
 #include "Manifest.h"
 #include "Refresh.h"
 #include "Refusal.h"
+#include "TypeFiles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -160,8 +161,10 @@ void RegisterBundle(const fs::path& bundle, bool system) {
         ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}});
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
+    const DesktopTypes types = DesktopTypesOf(info);
     files.push_back(
-        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier)});
+        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier, types)});
+    AddTypeFiles(files, info, identifier, types);
     for (const DataFile& file : files) {
         if (IsThere(data / file.relative) && !contains(earlier.files, file.relative)) {
             Refuse(Quoted((data / file.relative).string()) +
@@ -192,6 +195,7 @@ void UnregisterBundle(const std::string& target, bool system) {
         RemoveFile(data / file);
     }
     RemoveFile(data / ManifestPath(identifier));
+    RefreshMimeDatabase(data);
     RemoveEmptyFolders(data, manifest->folders);
     RefreshDesktop(data, system, true);
 }

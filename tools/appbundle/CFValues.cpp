@@ -1,0 +1,31 @@
+#include "CFValues.h"
+
+#include <vector>
+
+namespace {
+
+// Info.plist files are read up to 1 MiB, so no value is longer.
+constexpr CFIndex longestValue = CFIndex{1} << 20;
+constexpr CFIndex firstGuess = 256;
+
+} // namespace
+
+std::optional<std::string> Utf8Of(CFTypeRef value) {
+    if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) {
+        return std::nullopt;
+    }
+    const auto text = static_cast<CFStringRef>(value);
+    // The call says only that it failed; a bigger buffer tells whether room was why.
+    for (CFIndex size = firstGuess; size <= 4 * longestValue; size *= 2) {
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        if (CFStringGetCString(text, buffer.data(), size, kCFStringEncodingUTF8)) {
+            return std::string(buffer.data());
+        }
+    }
+    return std::nullopt;
+}
+
+CFOwned<CFStringRef> MakeString(const char* text) {
+    return CFOwned<CFStringRef>(
+        CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8));
+}
