@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -211,21 +210,51 @@ private:
         if (!declaration.exported && system.knows(*mimeType)) {
             return;
         }
-        PackageType type{*mimeType, &declaration, {}, {}};
-        for (const std::string& extension : declaration.extensions) {
-            if (auto checked = checkedExtension(extension, where)) {
-                add(type.globs, "*." + *checked);
-            }
-        }
+        PackageType type{*mimeType,
+                         declaration.description.empty() ? declaration.identifier
+                                                         : declaration.description,
+                         {},
+                         globsOf(declaration.extensions, where),
+                         {}};
         for (const std::string& parent : declaration.conformsTo) {
             if (auto name = mimeOfContentType(parent); name && *name != *mimeType) {
                 add(type.parents, *name);
             }
         }
         if (!declaration.iconFile.empty()) {
-            result.typeIcons.emplace_back(declaration.iconFile, *mimeType);
+            iconCandidates.emplace_back(declaration.iconFile, *mimeType);
         }
         result.packageTypes.push_back(std::move(type));
+    }
+
+    static std::vector<std::string> globsOf(const std::vector<std::string>& extensions,
+                                            const std::string& where) {
+        std::vector<std::string> globs;
+        for (const std::string& extension : extensions) {
+            if (auto checked = checkedExtension(extension, where)) {
+                add(globs, "*." + *checked);
+            }
+        }
+        return globs;
+    }
+
+    bool isPackaged(const std::string& mimeType) const {
+        return std::any_of(result.packageTypes.begin(), result.packageTypes.end(),
+                           [&](const PackageType& type) { return type.mimeType == mimeType; });
+    }
+
+    // A MIME type the system does not know, named with extensions: the
+    // extensions are how files of it are found.
+    void addDocumentPackageType(const DocumentType& document, const std::string& mimeType,
+                                const std::string& where) {
+        if (document.extensions.empty() || system.knows(mimeType) || isPackaged(mimeType)) {
+            return;
+        }
+        std::vector<std::string> globs = globsOf(document.extensions, where);
+        if (!globs.empty()) {
+            result.packageTypes.push_back(
+                {mimeType, document.name.empty() ? mimeType : document.name, {}, globs, {}});
+        }
     }
 
     void addDocumentType(const DocumentType& document) {
@@ -245,6 +274,7 @@ private:
         for (const std::string& mimeType : document.mimeTypes) {
             if (auto name = checkedMimeName(mimeType, where)) {
                 add(names, *name);
+                addDocumentPackageType(document, *name, where);
             }
         }
         // Extensions count only when nothing else names the type, as on the Mac.
@@ -268,30 +298,28 @@ private:
                 add(result.defaultTypes, name);
             }
             if (!document.iconFile.empty()) {
-                result.typeIcons.emplace_back(document.iconFile, name);
+                iconCandidates.emplace_back(document.iconFile, name);
             }
         }
     }
 
-    // An icon shows only a type of the bundle's package, once: the system's own
-    // types keep the system's icons.
+    // An icon shows only a type of the bundle's package, the first named for
+    // it: the system's own types keep the system's icons.
     void keepOwnTypeIcons() {
-        std::set<std::string> shown;
-        std::vector<std::pair<std::string, std::string>> kept;
-        for (const auto& [iconFile, mimeType] : result.typeIcons) {
-            const bool own =
-                std::any_of(result.packageTypes.begin(), result.packageTypes.end(),
-                            [&](const PackageType& type) { return type.mimeType == mimeType; });
-            if (own && shown.insert(mimeType).second) {
-                kept.emplace_back(iconFile, mimeType);
+        for (const auto& [iconFile, mimeType] : iconCandidates) {
+            for (PackageType& type : result.packageTypes) {
+                if (type.mimeType == mimeType && type.iconFile.empty()) {
+                    type.iconFile = iconFile;
+                }
             }
         }
-        result.typeIcons = std::move(kept);
     }
 
     const BundleTypes& types;
     const MimeDatabase& system;
     DesktopTypes result;
+    // Icon files, each with a MIME type it was named for.
+    std::vector<std::pair<std::string, std::string>> iconCandidates;
 };
 
 } // namespace

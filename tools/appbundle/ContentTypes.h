@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-/// A declared type that goes into the bundle's shared-mime-info package.
+/// A type of the bundle's own that goes into its shared-mime-info package.
 struct PackageType {
     std::string mimeType;
-    const TypeDeclaration* declaration;
+    std::string comment;              // what the type is, for people
+    std::string iconFile;             // in Resources; empty: none
     std::vector<std::string> globs;   // "*.ext"
     std::vector<std::string> parents; // MIME names of what it conforms to
 };
@@ -22,13 +23,12 @@ struct DesktopTypes {
     std::vector<std::string> mimeTypes;    // the entry's MimeType=, schemes included
     std::vector<std::string> defaultTypes; // those of Editor and Viewer types, and schemes
     std::vector<PackageType> packageTypes;
-    // Icon files in Resources, each with the MIME type it shows.
-    std::vector<std::pair<std::string, std::string>> typeIcons;
     bool takesURLs = false;
 };
 
 /// Maps the bundle's types. Exported types, and imported ones the system does
-/// not know, go into the package. What cannot be mapped, or would break a
+/// not know (also those a document type names by MIME type and extensions),
+/// go into the package. What cannot be mapped, or would break a
 /// desktop entry or the package, is left out with one warning line.
 DesktopTypes MapBundleTypes(const BundleTypes& types, const MimeDatabase& system);
 

@@ -69,6 +69,17 @@ fs::path DataFolder(bool system) {
     return homeFolder() / userDataFolder;
 }
 
+fs::path ConfigFolder(bool system) {
+    if (system) {
+        return "/etc/xdg";
+    }
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/') {
+        return configHome;
+    }
+    return homeFolder() / ".config";
+}
+
 void WriteWhole(const fs::path& path, const std::string& contents) {
     std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX"));
     const int file = mkstemp(temporary.data());

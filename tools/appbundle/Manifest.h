@@ -2,6 +2,8 @@
 // takes back exactly that.
 #pragma once
 
+#include "DefaultApplications.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@ struct Manifest {
     std::filesystem::path bundle;               // where the bundle was registered from
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
     std::vector<std::filesystem::path> folders; // made by register, relative
+    std::vector<ReplacedDefault> defaults;      // mimeapps.list lines register replaced
 };
 
 /// The manifest of the entry for `identifier`, relative to the data folder.

@@ -8,11 +8,6 @@ std::string attribute(const std::string& name, const std::string& value) {
     return name + "=\"" + XmlEscaped(value) + "\"";
 }
 
-std::string commentOf(const PackageType& type) {
-    const TypeDeclaration& declaration = *type.declaration;
-    return declaration.description.empty() ? declaration.identifier : declaration.description;
-}
-
 } // namespace
 
 std::filesystem::path MimePackagePath(const std::string& identifier) {
@@ -25,11 +20,11 @@ std::string MimePackageText(const std::vector<PackageType>& types) {
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const PackageType& type : types) {
         xml += "  <mime-type " + attribute("type", type.mimeType) + ">\n";
-        xml += "    <comment>" + XmlEscaped(commentOf(type)) + "</comment>\n";
+        xml += "    <comment>" + XmlEscaped(type.comment) + "</comment>\n";
         for (const std::string& parent : type.parents) {
             xml += "    <sub-class-of " + attribute("type", parent) + "/>\n";
         }
-        if (!type.declaration->iconFile.empty()) {
+        if (!type.iconFile.empty()) {
             xml += "    <icon " + attribute("name", MimeTypeIconName(type.mimeType)) + "/>\n";
         }
         for (const std::string& glob : type.globs) {

@@ -5,14 +5,15 @@
 #include <map>
 
 const char* const usageText =
-    "usage: appbundle register [--system] PATH.app\n"
+    "usage: appbundle register [--system] [--default] PATH.app\n"
     "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
     "by running its launcher. --system uses /usr/local/share instead of\n"
-    "$XDG_DATA_HOME (default ~/.local/share).\n";
+    "$XDG_DATA_HOME (default ~/.local/share). --default makes the bundle the\n"
+    "default application of the documents and links it opens (mimeapps.list).\n";
 
 namespace {
 
@@ -50,6 +51,8 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.extra.push_back(argument);
         } else if (argument == "--system" && options.command != Command::open) {
             options.system = true;
+        } else if (argument == "--default" && options.command == Command::registerBundle) {
+            options.makeDefault = true;
         } else if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
                             arguments.end());

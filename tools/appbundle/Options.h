@@ -9,6 +9,7 @@ enum class Command { help, registerBundle, unregisterBundle, list, open };
 struct AppbundleOptions {
     Command command = Command::help;
     bool system = false;            // the data folder for all users
+    bool makeDefault = false;       // register: the default application of its types
     std::string target;             // the bundle, its name or identifier
     std::vector<std::string> extra; // open: the arguments handed to the bundle
 };

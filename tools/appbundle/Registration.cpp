@@ -90,7 +90,7 @@ private:
 
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
                       const std::vector<DataFile>& files, Writing& writing) {
-    Manifest manifest{info.bundle, {}, earlier.folders};
+    Manifest manifest{info.bundle, {}, earlier.folders, earlier.defaults};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
@@ -149,7 +149,7 @@ std::string registeredIdentifier(const std::string& target, const fs::path& data
 
 } // namespace
 
-void RegisterBundle(const fs::path& bundle, bool system) {
+void RegisterBundle(const fs::path& bundle, bool system, bool makeDefault) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
     if (access(info.executable.c_str(), X_OK) != 0) {
@@ -158,7 +158,7 @@ void RegisterBundle(const fs::path& bundle, bool system) {
     }
     const fs::path data = DataFolder(system);
     const Manifest earlier =
-        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}});
+        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}, {}});
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     const DesktopTypes types = DesktopTypesOf(info);
@@ -176,7 +176,11 @@ void RegisterBundle(const fs::path& bundle, bool system) {
     fs::create_directories(data, error);
     Writing writing(data, earlier);
     try {
-        const Manifest manifest = registration(info, data, earlier, files, writing);
+        Manifest manifest = registration(info, data, earlier, files, writing);
+        manifest.defaults = SetDefaultApplications(
+            DefaultApplicationsFile(system),
+            makeDefault && info.passesArguments ? types.defaultTypes : std::vector<std::string>{},
+            EntryPath(identifier).filename().string(), earlier.defaults);
         WriteWhole(data / ManifestPath(identifier), ManifestText(manifest));
     } catch (const Refusal&) {
         writing.takeBack();
@@ -194,6 +198,8 @@ void UnregisterBundle(const std::string& target, bool system) {
     for (const fs::path& file : manifest->files) {
         RemoveFile(data / file);
     }
+    RestoreDefaultApplications(DefaultApplicationsFile(system), manifest->defaults,
+                               EntryPath(identifier).filename().string());
     RemoveFile(data / ManifestPath(identifier));
     RefreshMimeDatabase(data);
     RemoveEmptyFolders(data, manifest->folders);

@@ -22,9 +22,9 @@ void AddTypeFiles(std::vector<DataFile>& files, const BundleInfo& info,
         return;
     }
     files.push_back({MimePackagePath(identifier), MimePackageText(types.packageTypes)});
-    for (const auto& [iconFile, mimeType] : types.typeIcons) {
-        for (DataFile& icon :
-             ThemeIconsOf(info.resources, iconFile, MimeTypeIconName(mimeType), "mimetypes")) {
+    for (const PackageType& type : types.packageTypes) {
+        for (DataFile& icon : ThemeIconsOf(info.resources, type.iconFile,
+                                           MimeTypeIconName(type.mimeType), "mimetypes")) {
             files.push_back(std::move(icon));
         }
     }

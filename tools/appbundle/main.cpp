@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
             std::fputs(usageText, stdout);
             break;
         case Command::registerBundle:
-            RegisterBundle(options.target, options.system);
+            RegisterBundle(options.target, options.system, options.makeDefault);
             break;
         case Command::unregisterBundle:
             UnregisterBundle(options.target, options.system);
