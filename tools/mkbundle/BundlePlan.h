@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dependencies.h"
+#include "InfoPlistMerge.h"
 #include "Options.h"
 
 #include <filesystem>
@@ -16,6 +17,8 @@ struct BundlePlan {
     std::filesystem::path launcher;
     std::vector<std::filesystem::path> resources;
     DesktopOptions desktop;
+    DocumentOptions documents;
+    SharedPlist authorInfo; // --info-plist; null: none
     bool replaceOutput = false;
     std::vector<BundledLibrary> libraries; // copied into Contents/Frameworks
     std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)

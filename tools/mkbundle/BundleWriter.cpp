@@ -3,8 +3,11 @@
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "InfoPlist.h"
+#include "InfoPlistMerge.h"
 
 #include <unistd.h>
+
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -54,8 +57,11 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     for (auto& entry : DesktopInfoPlistEntries(plan.desktop)) {
         entries.push_back(std::move(entry));
     }
-    WriteInfoPlist(bundle / BundleLayout::infoPlist, entries);
+    const std::unique_ptr<void, decltype(&plist_free)> info(
+        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents), &plist_free);
+    WriteInfoPlist(bundle / BundleLayout::infoPlist, info.get());
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
+    WriteDocumentResources(plan.documents, bundle / BundleLayout::resources);
 
     // copy keeps each file's permissions, so programs stay executable.
     for (const fs::path& resource : plan.resources) {

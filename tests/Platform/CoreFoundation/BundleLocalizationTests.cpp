@@ -154,11 +154,10 @@ TEST_F(BundleLocalization, ListsItsLocalizationsSorted) {
 
 TEST_F(BundleLocalization, ArraysAnswerOnlyForThemselves) {
     CFBundleRef bundle = create();
-    // An Info.plist array shares the type and holds nothing.
     CFTypeRef items = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("Items"));
     ASSERT_EQ(CFGetTypeID(items), CFArrayGetTypeID());
-    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(items)), 0);
-    EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(items), 0), nullptr);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(items)), 1);
+    EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(items), 1), nullptr);
     EXPECT_EQ(CFArrayGetCount(reinterpret_cast<CFArrayRef>(CFSTR("x"))), 0);
     EXPECT_EQ(CFArrayGetCount(nullptr), 0);
     EXPECT_EQ(CFBundleCopyBundleLocalizations(nullptr), nullptr);
