@@ -145,6 +145,10 @@ fs::path BundleLauncher(const fs::path& path) {
     return launcherOf(reader, bundleFolder(reader, path));
 }
 
+bool BundlePassesArguments(const fs::path& path) {
+    return BundleReader(path).isTrue(kBundleLaunchPassesArgumentsKey);
+}
+
 BundleInfo ReadBundleInfo(const fs::path& path) {
     forgetLanguage();
     const BundleReader reader(path);

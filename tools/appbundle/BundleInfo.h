@@ -27,6 +27,10 @@ struct BundleInfo {
 /// The unlocalized values are those a user with no language setting sees.
 BundleInfo ReadBundleInfo(const std::filesystem::path& path);
 
+/// True when the Info.plist of the bundle at `path` sets ZQLaunchPassesArguments
+/// to true: its launcher hands its arguments to the item.
+bool BundlePassesArguments(const std::filesystem::path& path);
+
 /// The launcher of the bundle at `path` (Contents/MacOS/<CFBundleExecutable>,
 /// else named as the bundle). Throws Refusal when it is not a bundle folder.
 std::filesystem::path BundleLauncher(const std::filesystem::path& path);

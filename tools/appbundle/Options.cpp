@@ -9,11 +9,13 @@ const char* const usageText =
     "       appbundle unregister [--system] PATH.app|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
+    "       appbundle open -a NAME|PATH.app FILE|URL...\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
     "localized names), takes it out again, lists what is there, or opens a bundle\n"
     "by running its launcher. --system uses /usr/local/share instead of\n"
     "$XDG_DATA_HOME (default ~/.local/share). --default makes the bundle the\n"
-    "default application of the documents and links it opens (mimeapps.list).\n";
+    "default application of the documents and links it opens (mimeapps.list).\n"
+    "open -a opens documents or links with a bundle whose launcher takes them.\n";
 
 namespace {
 
@@ -51,6 +53,9 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.extra.push_back(argument);
         } else if (argument == "--system" && options.command != Command::open) {
             options.system = true;
+        } else if (argument == "-a" && options.command == Command::open && operands.empty() &&
+                   !options.withDocuments) {
+            options.withDocuments = true;
         } else if (argument == "--default" && options.command == Command::registerBundle) {
             options.makeDefault = true;
         } else if (argument == "--") {
@@ -69,6 +74,9 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (!takesTarget && !operands.empty()) {
         usage("list takes no bundle");
+    }
+    if (options.withDocuments && operands.size() + options.extra.size() < 2) {
+        usage("open -a needs a bundle and a file or URL");
     }
     if (takesTarget) {
         options.target = operands.front();

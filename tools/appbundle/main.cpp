@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
             ListBundles(options.system);
             break;
         case Command::open:
-            return OpenBundle(options.target, options.extra);
+            return options.withDocuments ? OpenDocumentsWith(options.target, options.extra)
+                                         : OpenBundle(options.target, options.extra);
         }
         return succeeded;
     } catch (const Refusal& refusal) {

@@ -269,4 +269,39 @@ TEST_F(DocumentTypesTest, AThousandDeclaredTypesRegister) {
     EXPECT_FALSE(fs::exists(data() / "mime"));
 }
 
+class OpenDocumentsTest : public AppbundleTest {};
+
+TEST_F(OpenDocumentsTest, OpensDocumentsAndLinksWithABundleThatTakesThem) {
+    const fs::path app = makeBundle(temp.path() / "Apps", "Taker", {"--pass-arguments"});
+    WriteFile(work() / "it's 100% $HOME.txt", "words\n");
+    fs::remove(marker());
+
+    const ProgramRun run = appbundle({"open", "-a", app.string(), "it's 100% $HOME.txt",
+                                      "/tmp/Grüße 日本.txt", "myscheme://x?y", "--not-an-option"});
+    int status = 0;
+    while (WaitForAdopted(status)) {
+    }
+
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    EXPECT_EQ(
+        ProbeArguments(ReadProbeRecord(marker())),
+        (std::vector<std::string>{(work() / "it's 100% $HOME.txt").string(), "/tmp/Grüße 日本.txt",
+                                  "myscheme://x?y", (work() / "--not-an-option").string()}));
+}
+
+TEST_F(OpenDocumentsTest, RefusesABundleThatDoesNotTakeThemWithOneLine) {
+    const fs::path app = makeBundle(temp.path() / "Apps", "Plain");
+    fs::remove(marker());
+
+    const ProgramRun run = appbundle({"open", "-a", app.string(), "file.txt"});
+    int status = 0;
+    const bool started = WaitForAdopted(status).has_value();
+
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("does not take documents"));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ExitStatus(appbundle({"open", "-a", app.string()})), 2);
+}
+
 } // namespace
