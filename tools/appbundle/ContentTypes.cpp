@@ -1,5 +1,6 @@
 #include "ContentTypes.h"
 
+#include "TypeNames.h"
 #include "Warning.h"
 
 #include <algorithm>
@@ -50,11 +51,7 @@ const std::map<std::string, std::string> systemTypes = {
     {"public.folder", "inode/directory"},
 };
 
-// Longer than any real one; a glob, a file name and a comment stay short.
-constexpr std::size_t longestExtension = 64;
 constexpr std::size_t longestIdentifier = 127;
-constexpr std::size_t longestScheme = 64;
-constexpr std::size_t longestRestrictedName = 127;
 
 bool isAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -66,43 +63,14 @@ std::string lowercase(std::string text) {
     return text;
 }
 
-bool isRestrictedName(std::string_view name) {
-    const auto allowed = [](char c) {
-        return isAlphanumeric(c) || std::string_view("!#$&-^_.+").find(c) != std::string_view::npos;
-    };
-    return !name.empty() && name.size() <= longestRestrictedName && isAlphanumeric(name[0]) &&
-           std::all_of(name.begin(), name.end(), allowed);
-}
-
 bool isTypeIdentifier(const std::string& identifier) {
     const auto allowed = [](char c) { return isAlphanumeric(c) || c == '.' || c == '-'; };
     return !identifier.empty() && identifier.size() <= longestIdentifier &&
            std::all_of(identifier.begin(), identifier.end(), allowed);
 }
 
-// An extension is written as a glob in XML and read back by the database:
-// nothing that a glob or a path would take for its own.
-bool isExtension(const std::string& extension) {
-    const auto allowed = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte > 0x20 && byte != 0x7F &&
-               std::string_view("/*?[]\\").find(c) == std::string_view::npos;
-    };
-    return !extension.empty() && extension.size() <= longestExtension &&
-           std::all_of(extension.begin(), extension.end(), allowed);
-}
-
-bool isScheme(const std::string& scheme) {
-    const auto allowed = [](char c) {
-        return isAlphanumeric(c) || c == '+' || c == '-' || c == '.';
-    };
-    return !scheme.empty() && scheme.size() <= longestScheme && isAlphanumeric(scheme[0]) &&
-           !(scheme[0] >= '0' && scheme[0] <= '9') &&
-           std::all_of(scheme.begin(), scheme.end(), allowed);
-}
-
 std::optional<std::string> checkedMimeName(const std::string& name, const std::string& where) {
-    if (!IsMimeName(name)) {
+    if (!IsMimeType(name)) {
         Warn(where + ": " + Shown(name) + " is not a MIME type (media/subtype); left out");
         return std::nullopt;
     }
@@ -113,7 +81,7 @@ std::optional<std::string> checkedExtension(std::string extension, const std::st
     if (extension.starts_with('.')) {
         extension.erase(0, 1);
     }
-    if (!isExtension(extension)) {
+    if (!IsFileExtension(extension)) {
         Warn(where + ": the extension " + Shown(extension) +
              " cannot be a file name pattern; left out");
         return std::nullopt;
@@ -134,7 +102,7 @@ public:
         }
         for (const URLType& url : types.urlTypes) {
             for (const std::string& scheme : url.schemes) {
-                if (!isScheme(scheme)) {
+                if (!IsUrlScheme(scheme)) {
                     Warn("URL type " + Shown(url.name) + ": " + Shown(scheme) +
                          " is not a URL scheme; left out");
                     continue;
@@ -330,11 +298,4 @@ DesktopTypes MapBundleTypes(const BundleTypes& types, const MimeDatabase& system
 
 std::string MadeMimeType(const std::string& identifier) {
     return "application/x-" + lowercase(identifier);
-}
-
-bool IsMimeName(const std::string& name) {
-    const std::size_t slash = name.find('/');
-    return slash != std::string::npos &&
-           isRestrictedName(std::string_view(name).substr(0, slash)) &&
-           isRestrictedName(std::string_view(name).substr(slash + 1));
 }

@@ -35,6 +35,3 @@ DesktopTypes MapBundleTypes(const BundleTypes& types, const MimeDatabase& system
 /// The MIME name given to an exported type that declares none:
 /// "application/x-" and its identifier in lower case.
 std::string MadeMimeType(const std::string& identifier);
-
-/// True for "media/subtype", each part a MIME restricted name.
-bool IsMimeName(const std::string& name);

@@ -1,8 +1,8 @@
 #include "DocumentOptions.h"
 
 #include "BundlePlan.h"
+#include "TypeNames.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -24,40 +24,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
-bool isRestrictedName(const std::string& name) {
-    const auto alphanumeric = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    };
-    return !name.empty() && name.size() <= 127 && alphanumeric(name[0]) &&
-           std::all_of(name.begin(), name.end(), [&](char c) {
-               return alphanumeric(c) ||
-                      std::string_view("!#$&-^_.+").find(c) != std::string_view::npos;
-           });
-}
-
-bool isMimeType(const std::string& name) {
-    const std::size_t slash = name.find('/');
-    return slash != std::string::npos && isRestrictedName(name.substr(0, slash)) &&
-           isRestrictedName(name.substr(slash + 1));
-}
-
-bool isExtension(const std::string& extension) {
-    return !extension.empty() && extension.size() <= 64 &&
-           std::all_of(extension.begin(), extension.end(), [](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return byte > 0x20 && byte != 0x7F &&
-                      std::string_view("/*?[]\\.").find(c) == std::string_view::npos;
-           });
-}
-
-bool isScheme(const std::string& scheme) {
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    return !scheme.empty() && scheme.size() <= 64 && letter(scheme[0]) &&
-           std::all_of(scheme.begin(), scheme.end(), [&](char c) {
-               return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-           });
-}
-
 DocumentTypeOption readDocumentType(const std::string& given) {
     const std::vector<std::string> parts = split(given, ':');
     const auto bad = [&](const std::string& why) {
@@ -72,11 +38,11 @@ DocumentTypeOption readDocumentType(const std::string& given) {
         bad("no name");
     }
     for (const std::string& extension : type.extensions) {
-        if (!isExtension(extension)) {
+        if (!IsFileExtension(extension)) {
             bad("'" + extension + "' is not an extension");
         }
     }
-    if (!isMimeType(type.mimeType)) {
+    if (!IsMimeType(type.mimeType)) {
         bad("'" + type.mimeType + "' is not a MIME type");
     }
     if (parts.size() == 4) {
@@ -105,7 +71,7 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
         types.push_back(readDocumentType(given));
     }
     for (const std::string& scheme : options.urlSchemes) {
-        if (!isScheme(scheme)) {
+        if (!IsUrlScheme(scheme)) {
             refuse("--url-scheme '" + scheme +
                    "' is not a URL scheme (a letter, then letters, "
                    "digits, '+', '-' or '.'; no ':')");
@@ -115,9 +81,11 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
 }
 
 void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
-    if (!options.documentTypes.empty()) {
+    // Read before any node is made, so that a refusal leaves none behind.
+    const std::vector<DocumentTypeOption> types = ReadDocumentTypes(options);
+    if (!types.empty()) {
         plist_t documents = plist_new_array();
-        for (const DocumentTypeOption& type : ReadDocumentTypes(options)) {
+        for (const DocumentTypeOption& type : types) {
             plist_t entry = plist_new_dict();
             plist_dict_set_item(entry, "CFBundleTypeName", plist_new_string(type.name.c_str()));
             plist_dict_set_item(entry, "CFBundleTypeRole", plist_new_string("Editor"));

@@ -83,12 +83,12 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
 plist_t MergedInfoPlist(plist_t author,
                         const std::vector<std::pair<std::string, std::string>>& entries,
                         const DocumentOptions& documents) {
+    std::unique_ptr<void, decltype(&plist_free)> keys(plist_new_dict(), &plist_free);
+    AddDocumentKeys(keys.get(), documents);
     plist_t dictionary = author != nullptr ? plist_copy(author) : plist_new_dict();
     for (const auto& [key, value] : entries) {
         setWhereAbsent(dictionary, key.c_str(), plist_new_string(value.c_str()));
     }
-    std::unique_ptr<void, decltype(&plist_free)> keys(plist_new_dict(), &plist_free);
-    AddDocumentKeys(keys.get(), documents);
     for (const char* key : {"CFBundleDocumentTypes", "CFBundleURLTypes"}) {
         if (plist_t value = plist_dict_get_item(keys.get(), key)) {
             setWhereAbsent(dictionary, key, plist_copy(value));
