@@ -181,6 +181,7 @@ private:
         PackageType type{*mimeType,
                          declaration.description.empty() ? declaration.identifier
                                                          : declaration.description,
+                         declaration.localizedDescriptions,
                          {},
                          globsOf(declaration.extensions, where),
                          {}};
@@ -221,7 +222,7 @@ private:
         std::vector<std::string> globs = globsOf(document.extensions, where);
         if (!globs.empty()) {
             result.packageTypes.push_back(
-                {mimeType, document.name.empty() ? mimeType : document.name, {}, globs, {}});
+                {mimeType, document.name.empty() ? mimeType : document.name, {}, {}, globs, {}});
         }
     }
 

@@ -5,6 +5,7 @@
 #include "DocumentTypes.h"
 #include "MimeDatabase.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +13,11 @@
 /// A type of the bundle's own that goes into its shared-mime-info package.
 struct PackageType {
     std::string mimeType;
-    std::string comment;              // what the type is, for people
-    std::string iconFile;             // in Resources; empty: none
-    std::vector<std::string> globs;   // "*.ext"
-    std::vector<std::string> parents; // MIME names of what it conforms to
+    std::string comment;                                  // what the type is, for people
+    std::map<std::string, std::string> localizedComments; // by localization
+    std::string iconFile;                                 // in Resources; empty: none
+    std::vector<std::string> globs;                       // "*.ext"
+    std::vector<std::string> parents;                     // MIME names of what it conforms to
 };
 
 /// What registration writes for a bundle's types.

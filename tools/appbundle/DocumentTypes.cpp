@@ -102,6 +102,32 @@ TypeDeclaration typeDeclaration(CFDictionaryRef entry, const std::string& where,
     return type;
 }
 
+// As on the Mac, a type's description is localized by the InfoPlist.strings
+// entry whose key is the description itself.
+std::map<std::string, std::string> localizedDescriptions(CFBundleRef bundle,
+                                                         const std::string& description) {
+    std::map<std::string, std::string> descriptions;
+    if (description.empty()) {
+        return descriptions;
+    }
+    CFOwned<CFArrayRef> localizations(CFBundleCopyBundleLocalizations(bundle));
+    CFOwned<CFStringRef> key = MakeString(description.c_str());
+    const CFIndex count = localizations ? CFArrayGetCount(localizations.get()) : 0;
+    for (CFIndex i = 0; i < count && key; ++i) {
+        const auto localization =
+            static_cast<CFStringRef>(CFArrayGetValueAtIndex(localizations.get(), i));
+        // An empty fallback marks "none".
+        CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
+            bundle, key.get(), CFSTR(""), CFSTR("InfoPlist"), localization));
+        const std::optional<std::string> name = Utf8Of(localization);
+        const std::optional<std::string> text = Utf8Of(found.get());
+        if (name && text && !text->empty()) {
+            descriptions.emplace(*name, *text);
+        }
+    }
+    return descriptions;
+}
+
 URLType urlType(CFDictionaryRef entry, const std::string& where) {
     return {stringOf(entry, "CFBundleURLName", where),
             stringsOf(entry, "CFBundleURLSchemes", where)};
@@ -120,6 +146,8 @@ BundleTypes ReadBundleTypes(CFBundleRef bundle) {
         const char* key = exported ? "UTExportedTypeDeclarations" : "UTImportedTypeDeclarations";
         forEachDictionary(bundle, key, [&](CFDictionaryRef entry, auto& where) {
             types.declarations.push_back(typeDeclaration(entry, where, exported));
+            types.declarations.back().localizedDescriptions =
+                localizedDescriptions(bundle, types.declarations.back().description);
         });
     }
     forEachDictionary(bundle, "CFBundleURLTypes", [&](CFDictionaryRef entry, auto& where) {

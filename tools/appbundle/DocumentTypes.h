@@ -4,6 +4,7 @@
 
 #include "CoreFoundation/CoreFoundation.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ struct DocumentType {
 /// One entry of UTExportedTypeDeclarations or UTImportedTypeDeclarations.
 struct TypeDeclaration {
     bool exported = false;
-    std::string identifier;              // UTTypeIdentifier
-    std::string description;             // UTTypeDescription
+    std::string identifier;  // UTTypeIdentifier
+    std::string description; // UTTypeDescription
+    // By localization (the .lproj folder's name): the description's entry in
+    // its InfoPlist.strings, where it has one.
+    std::map<std::string, std::string> localizedDescriptions;
     std::vector<std::string> conformsTo; // UTTypeConformsTo
     std::string iconFile;                // UTTypeIconFile
     std::vector<std::string> extensions; // tag public.filename-extension

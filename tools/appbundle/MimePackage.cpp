@@ -1,5 +1,9 @@
 #include "MimePackage.h"
 
+#include "DesktopEntry.h"
+
+#include <set>
+
 namespace {
 
 constexpr std::string_view packagesFolder = "mime/packages";
@@ -21,6 +25,15 @@ std::string MimePackageText(const std::vector<PackageType>& types) {
     for (const PackageType& type : types) {
         xml += "  <mime-type " + attribute("type", type.mimeType) + ">\n";
         xml += "    <comment>" + XmlEscaped(type.comment) + "</comment>\n";
+        // One comment a language: de.lproj and German.lproj both name German.
+        std::set<std::string> locales;
+        for (const auto& [localization, comment] : type.localizedComments) {
+            const std::string locale = EntryLocale(localization);
+            if (!locale.empty() && locales.insert(locale).second) {
+                xml += "    <comment " + attribute("xml:lang", locale) + ">" + XmlEscaped(comment) +
+                       "</comment>\n";
+            }
+        }
         for (const std::string& parent : type.parents) {
             xml += "    <sub-class-of " + attribute("type", parent) + "/>\n";
         }

@@ -39,6 +39,7 @@ const std::string noteTypes = R"(
   <key>UTTypeIdentifier</key><string>org.example.note</string>
   <key>UTTypeDescription</key><string>Note &lt;draft&gt; &amp; "quoted" 'text'</string>
   <key>UTTypeConformsTo</key><array><string>public.plain-text</string></array>
+  <key>UTTypeIconFile</key><string>note</string>
   <key>UTTypeTagSpecification</key><dict>
     <key>public.filename-extension</key><array><string>pnote</string></array>
   </dict>
@@ -113,6 +114,10 @@ protected:
 
 TEST_F(DocumentTypesTest, RegisteredTypesReachTheDesktopsToolsAndUnregisterTakesThemBack) {
     const fs::path app = notesBundle(passesArguments + noteTypes);
+    WriteFile(app / "Contents/Resources/note.png", PngImage(48));
+    fs::create_directories(app / "Contents/Resources/de.lproj");
+    WriteFile(app / "Contents/Resources/de.lproj/InfoPlist.strings",
+              "\"Note <draft> & \\\"quoted\\\" 'text'\" = \"Notiz <Entwurf>\";\n");
     // Another application's default in the same file stays as it is.
     const std::string otherDefaults = "[Default Applications]\ntext/html=other.desktop;\n"
                                       "image/png=viewer.desktop;\n\n[Added Associations]\n"
@@ -131,6 +136,11 @@ TEST_F(DocumentTypesTest, RegisteredTypesReachTheDesktopsToolsAndUnregisterTakes
     EXPECT_THAT(package, ::testing::HasSubstr(
                              "Note &lt;draft&gt; &amp; &quot;quoted&quot; &apos;text&apos;"));
     EXPECT_THAT(package, ::testing::HasSubstr("<sub-class-of type=\"text/plain\"/>"));
+    EXPECT_THAT(package,
+                ::testing::HasSubstr("<comment xml:lang=\"de\">Notiz &lt;Entwurf&gt;</comment>"));
+    EXPECT_THAT(package, ::testing::HasSubstr("<icon name=\"application-x-org.example.note\"/>"));
+    EXPECT_EQ(PngSide(data() / "icons/hicolor/48x48/mimetypes/application-x-org.example.note.png"),
+              48u);
 
     const fs::path note = temp.path() / "notes" / "first.pnote";
     fs::create_directories(note.parent_path());
