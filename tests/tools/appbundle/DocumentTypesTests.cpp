@@ -175,6 +175,34 @@ TEST_F(DocumentTypesTest, RegisteredTypesReachTheDesktopsToolsAndUnregisterTakes
     EXPECT_EQ(ReadFile(mimeApps()), otherDefaults);
 }
 
+TEST_F(DocumentTypesTest, DefaultsComeBackOnlyWhereTheyAreStillTheBundles) {
+    const fs::path app = notesBundle(passesArguments + noteTypes);
+    const std::string original = "[Default Applications]\nimage/png=viewer.desktop;\n";
+    WriteFile(mimeApps(), original);
+    const std::string ours = identifier + ".desktop;";
+
+    // Registered twice: the second keeps the first's record of what was there.
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+    EXPECT_EQ(ReadFile(mimeApps()), original);
+
+    // Again without --default: the defaults go back at once.
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    EXPECT_THAT(ReadFile(mimeApps()), ::testing::HasSubstr("image/png=" + ours));
+    ASSERT_EQ(ExitStatus(appbundle({"register", app.string()})), 0);
+    EXPECT_EQ(ReadFile(mimeApps()), original);
+
+    // A default the user chose since is theirs to keep.
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    std::string chosen = ReadFile(mimeApps());
+    chosen.replace(chosen.find("image/png=" + ours), ("image/png=" + ours).size(),
+                   "image/png=chosen.desktop;");
+    WriteFile(mimeApps(), chosen);
+    ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+    EXPECT_EQ(ReadFile(mimeApps()), "[Default Applications]\nimage/png=chosen.desktop;\n");
+}
+
 TEST_F(DocumentTypesTest, WithoutTheKeyTheEntryTakesNoDocuments) {
     const fs::path app = notesBundle(noteTypes);
 
