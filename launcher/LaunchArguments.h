@@ -10,7 +10,6 @@
 /// Boolean true; any other value, or none, keeps the arguments back.
 bool PassesArguments(CFBundleRef bundle);
 
-/// The documents for the launcher's arguments (argv[1] on), in order: each as
-/// given, except that a file URL of this host (file:///x, file://localhost/x,
-/// file://<host name>/x) becomes the local path it names, decoded.
+/// The documents for the launcher's arguments (argv[1] on), in order, as the
+/// Process Manager reads them (ProcessLaunch::DocumentOfArgument).
 std::vector<std::string> DocumentsOfArguments(int argc, char** argv);

@@ -1,6 +1,13 @@
 #include "LaunchDocuments.h"
 
+#include "Support/HexDigits.h"
+
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -13,6 +20,71 @@ bool isOpenDocuments(const AppParameters& parameters) {
     return event.what == kHighLevelEvent && event.message == kCoreEventClass &&
            static_cast<UInt16>(event.where.v) == (kAEOpenDocuments >> 16) &&
            static_cast<UInt16>(event.where.h) == (kAEOpenDocuments & 0xFFFF);
+}
+
+// The path with its %XX escapes decoded; nothing when an escape is malformed
+// or names a NUL, which no path can hold.
+std::optional<std::string> percentDecoded(std::string_view path) {
+    std::string decoded;
+    decoded.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            decoded += path[i];
+            continue;
+        }
+        const int high = i + 2 < path.size() ? platform::HexDigitValue(path[i + 1]) : -1;
+        const int low = high >= 0 ? platform::HexDigitValue(path[i + 2]) : -1;
+        if (low < 0 || (high == 0 && low == 0)) {
+            return std::nullopt;
+        }
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return decoded;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isThisHost(std::string_view host) {
+    if (host.empty() || sameLetters(host, "localhost")) {
+        return true;
+    }
+    char name[HOST_NAME_MAX + 1] = "";
+    return gethostname(name, sizeof name) == 0 && sameLetters(host, name);
+}
+
+// The local path a file URL of this host names, or nothing for anything else
+// (another host, a query or fragment, a malformed escape).
+std::optional<std::string> localPathOf(std::string_view argument) {
+    constexpr std::string_view scheme = "file:";
+    if (argument.size() < scheme.size() ||
+        !sameLetters(argument.substr(0, scheme.size()), scheme)) {
+        return std::nullopt;
+    }
+    std::string_view rest = argument.substr(scheme.size());
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos || !isThisHost(rest.substr(0, slash))) {
+            return std::nullopt;
+        }
+        rest.remove_prefix(slash);
+    }
+    if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return percentDecoded(rest);
 }
 
 } // namespace
@@ -38,6 +110,10 @@ ProcessLaunch::OpenDocumentsParameters(const std::vector<std::string>& documents
         message += document.size() + 1;
     }
     return block;
+}
+
+std::string ProcessLaunch::DocumentOfArgument(std::string_view argument) {
+    return localPathOf(argument).value_or(std::string(argument));
 }
 
 namespace platform {

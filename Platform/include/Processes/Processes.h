@@ -5,6 +5,7 @@
 #include "MacTypes.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// A process, as the Process Manager names it. Here the low half is the pid and
@@ -106,5 +107,12 @@ namespace ProcessLaunch {
 /// first element is the record and whose message follows it: pass data(). The
 /// documents must hold no NUL. Throws std::bad_alloc.
 std::vector<AppParameters> OpenDocumentsParameters(const std::vector<std::string>& documents);
+
+/// The document a command-line argument names: the argument as it is, except
+/// that a file URL of this host (file:///x, file://localhost/x,
+/// file://<host name>/x, file:/x) becomes the local path it names, decoded. A
+/// file URL with a query or fragment, or an escape that is malformed or names
+/// a NUL, stays as it is. Throws std::bad_alloc.
+std::string DocumentOfArgument(std::string_view argument);
 
 } // namespace ProcessLaunch
