@@ -392,6 +392,10 @@ protected:
         EXPECT_TRUE(adopted.has_value()) << "nothing was started";
         auto record = ReadProbeRecord(marker());
         EXPECT_EQ(record["program"], (resourcesOf(bundle) / "probe").string());
+        // Otherwise launched as always.
+        EXPECT_EQ(record["sessionLeader"], "1");
+        EXPECT_EQ(record["cwd"], work().string());
+        EXPECT_EQ(record["descriptors"], "0,1,2");
         return ProbeArguments(record);
     }
 };
