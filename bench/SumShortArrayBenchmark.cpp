@@ -1,7 +1,10 @@
-// SumShortArray as hosts get it (loaded from the built bundle) against two
-// passes over the same values: the plain loop that adds each value to a double,
-// and a read pass that only ORs the memory together 64 bits at a time, which
-// is as fast as anything that reads every byte can be.
+// SumShortArray as hosts get it (loaded from the built bundle), and each of the
+// module's summing paths called directly, against two passes over the same
+// values: the plain loop that adds each value to a double, and a read pass that
+// only ORs the memory together 64 bits at a time, which is as fast as anything
+// that reads every byte can be. The read pass is compiled once for each path's
+// instruction set, so a wider path is held to a wider read pass.
+#include "SumPaths.h"
 #include "aPlugInBundle.h"
 #include "mathplugin.h"
 
@@ -46,16 +49,22 @@ __attribute__((noinline)) double DoubleLoop(const int16_t* values, int32_t count
     return sum;
 }
 
-// Counts here are multiples of four values, one 64-bit word.
-__attribute__((noinline)) uint64_t ReadPass(const int16_t* values, int32_t count) {
-    uint64_t bits = 0;
-    for (int32_t i = 0; i < count; i += 4) {
-        uint64_t word;
-        std::memcpy(&word, values + i, sizeof word);
-        bits |= word;
+// Counts here are multiples of four values, one 64-bit word. The compiler
+// vectorises the loop with the widest vectors the target allows.
+#define DEFINE_READ_PASS(name, instructionSet)                                                     \
+    __attribute__((noinline, target(instructionSet))) uint64_t name(const int16_t* values,         \
+                                                                    int32_t count) {               \
+        uint64_t bits = 0;                                                                         \
+        for (int32_t i = 0; i < count; i += 4) {                                                   \
+            uint64_t word;                                                                         \
+            std::memcpy(&word, values + i, sizeof word);                                           \
+            bits |= word;                                                                          \
+        }                                                                                          \
+        return bits;                                                                               \
     }
-    return bits;
-}
+DEFINE_READ_PASS(ReadPassSSE2, "sse2")
+DEFINE_READ_PASS(ReadPassAVX2, "avx2")
+DEFINE_READ_PASS(ReadPassAVX512BW, "avx512bw")
 
 template <typename Pass>
 void Measure(benchmark::State& state, Pass pass) {
@@ -76,7 +85,16 @@ void BM_SumShortArray(benchmark::State& state) {
     Measure(state, sum);
 }
 void BM_DoubleLoop(benchmark::State& state) { Measure(state, DoubleLoop); }
-void BM_ReadPass(benchmark::State& state) { Measure(state, ReadPass); }
+
+// A pass that this processor can run only with the features it needs.
+template <typename Pass>
+void BM_WithFeatures(benchmark::State& state, Pass pass, unsigned needs) {
+    if ((SumFeaturesOfThisProcessor() & needs) != needs) {
+        state.SkipWithError("this processor lacks the instructions");
+        return;
+    }
+    Measure(state, pass);
+}
 
 void WithEachCount(benchmark::internal::Benchmark* benchmark) {
     for (const int32_t count : counts) {
@@ -88,4 +106,13 @@ void WithEachCount(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_SumShortArray)->Apply(WithEachCount);
 BENCHMARK(BM_DoubleLoop)->Apply(WithEachCount);
-BENCHMARK(BM_ReadPass)->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, SumSSE2, SumShortArraySSE2, 0)->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, ReadPassSSE2, ReadPassSSE2, 0)->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, SumAVX2, SumShortArrayAVX2, SumFeatureAVX2)
+    ->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, ReadPassAVX2, ReadPassAVX2, SumFeatureAVX2)
+    ->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, SumAVX512BW, SumShortArrayAVX512BW, SumFeatureAVX512BW)
+    ->Apply(WithEachCount);
+BENCHMARK_CAPTURE(BM_WithFeatures, ReadPassAVX512BW, ReadPassAVX512BW, SumFeatureAVX512BW)
+    ->Apply(WithEachCount);

@@ -10,22 +10,40 @@ add_executable(AppInterface::launcher ALIAS launcher)
 add_executable(AppInterface::mkbundle ALIAS mkbundle)
 add_executable(AppInterface::appbundle ALIAS appbundle)
 
+# Components: "tools" for what runs (also the default, for anything installed
+# without one), "development" for what builds against the library, and
+# "mathplugin" (mathplugin/) for the plug-in and its host.
 install(TARGETS MacPlatform AppInterface EXPORT AppInterfaceTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS mkbundle appbundle EXPORT AppInterfaceTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(TARGETS mkbundle appbundle EXPORT AppInterfaceTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 # Not on the PATH: it is only ever run from inside a bundle.
 install(TARGETS launcher EXPORT AppInterfaceTargets
-        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/AppInterface)
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/AppInterface COMPONENT tools)
+
+# The watcher's systemd user unit, naming the tool where this install puts it
+# (the prefix is known only now: cmake --install --prefix may change it). Under
+# lib/ and not the library folder, which Debian makes lib/<triplet>: systemd
+# looks for user units in <prefix>/lib/systemd/user only.
+set(APPINTERFACE_USER_UNIT_DIR lib/systemd/user CACHE PATH "Where systemd user units go")
+set(installed_unit ${CMAKE_BINARY_DIR}/installed/appbundle-watch.service)
+install(CODE "
+    set(appbundle_program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/appbundle\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/tools/appbundle/appbundle-watch.service.in\"
+                   \"${installed_unit}\" @ONLY)
+")
+install(FILES ${installed_unit} DESTINATION ${APPINTERFACE_USER_UNIT_DIR})
 
 # The library's headers, flat, as users include them ("aString.h"); the platform
 # headers keep their folders, since the library's headers include them so.
 file(GLOB library_headers ${PROJECT_SOURCE_DIR}/AppInterfaceSources/*/*.h)
-install(FILES ${library_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface)
+install(FILES ${library_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface
+        COMPONENT development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Platform/include/
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface/Platform)
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface/Platform COMPONENT development)
 
 install(EXPORT AppInterfaceTargets NAMESPACE AppInterface::
-        DESTINATION ${APPINTERFACE_PACKAGE_DIR})
+        DESTINATION ${APPINTERFACE_PACKAGE_DIR} COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/AppInterfaceConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/AppInterfaceConfig.cmake
                               INSTALL_DESTINATION ${APPINTERFACE_PACKAGE_DIR})
@@ -34,4 +52,4 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/AppInterfaceConfigVersion.c
 install(FILES ${CMAKE_BINARY_DIR}/AppInterfaceConfig.cmake
               ${CMAKE_BINARY_DIR}/AppInterfaceConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/AppInterfaceBundle.cmake
-        DESTINATION ${APPINTERFACE_PACKAGE_DIR})
+        DESTINATION ${APPINTERFACE_PACKAGE_DIR} COMPONENT development)

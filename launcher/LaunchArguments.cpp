@@ -2,13 +2,6 @@
 
 #include "Processes/Processes.h"
 
-bool PassesArguments(CFBundleRef bundle) {
-    CFTypeRef value =
-        CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kBundleLaunchPassesArgumentsKey));
-    return CFGetTypeID(value) == CFBooleanGetTypeID() &&
-           CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-}
-
 std::vector<std::string> DocumentsOfArguments(int argc, char** argv) {
     std::vector<std::string> documents;
     for (int i = 1; i < argc; ++i) {

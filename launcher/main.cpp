@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // Only a bundle that asks for it has the command line handed on, as documents;
     // for every other it is ignored.
     std::vector<AppParameters> documents;
-    if (PassesArguments(bundle)) {
+    if (BundleLaunchPassesArguments(bundle)) {
         documents = ProcessLaunch::OpenDocumentsParameters(DocumentsOfArguments(argc, argv));
         launchParams.launchAppParameters = documents.data();
     }

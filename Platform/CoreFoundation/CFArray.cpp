@@ -1,5 +1,9 @@
 #include "CFArray.h"
 
+#include "Support/ServiceCall.h"
+
+#include <memory>
+
 using namespace platform;
 
 __CFArray::~__CFArray() {
@@ -36,4 +40,21 @@ const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
         return nullptr;
     }
     return object->values[static_cast<std::size_t>(index)];
+}
+
+CFArrayRef CFArrayCreate(CFAllocatorRef /*allocator*/, const void** values, CFIndex numValues,
+                         const CFArrayCallBacks* /*callBacks*/) {
+    if (numValues < 0 || (values == nullptr && numValues > 0)) {
+        return nullptr;
+    }
+    return WithoutThrowing([&]() -> CFArrayRef {
+        auto array = std::make_unique<__CFArray>();
+        for (CFIndex i = 0; i < numValues; ++i) {
+            if (values[i] == nullptr) {
+                return nullptr;
+            }
+            array->append(CFRetain(values[i]));
+        }
+        return array.release();
+    });
 }

@@ -77,6 +77,26 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
     });
 }
 
+CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
+    const auto* object = CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    return WithoutThrowing([&]() -> CFDictionaryRef {
+        if (!object->infoDictionary) {
+            object->infoDictionary = std::make_unique<__CFDictionary>(InfoOf(*object));
+        }
+        return object->infoDictionary.get();
+    });
+}
+
+bool BundleLaunchPassesArguments(CFBundleRef bundle) {
+    CFTypeRef value =
+        CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kBundleLaunchPassesArgumentsKey));
+    return CFGetTypeID(value) == CFBooleanGetTypeID() &&
+           CFBooleanGetValue(static_cast<CFBooleanRef>(value));
+}
+
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return copyFolderURL(bundle, {}); }
 
 CFURLRef CFBundleCopyBuiltInPlugInsURL(CFBundleRef bundle) {

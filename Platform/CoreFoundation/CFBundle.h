@@ -3,10 +3,12 @@
 #pragma once
 
 #include "BundleLocation.h"
+#include "CFDictionary.h"
 #include "CFObject.h"
 #include "InfoDictionary.h"
 #include "LoadedExecutable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@ struct __CFBundle final : platform::CFObject {
     const platform::BundleLocation location;
     /// Read when a key is first asked for, then kept while the bundle lives.
     mutable std::optional<platform::InfoDictionary> info;
+    /// `info` as a dictionary object, made when first asked for.
+    mutable std::unique_ptr<__CFDictionary> infoDictionary;
     /// The chosen localization's InfoPlist.strings, read like `info`.
     mutable std::optional<platform::InfoDictionary> localInfo;
     /// Unloaded when the bundle is freed.

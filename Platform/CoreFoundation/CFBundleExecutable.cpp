@@ -2,6 +2,7 @@
 #include "CFBundle.h"
 
 #include "CFString.h"
+#include "CFURL.h"
 #include "Support/PathParts.h"
 #include "Support/ServiceCall.h"
 
@@ -30,16 +31,23 @@ const __CFBundle* bundleOf(CFBundleRef bundle) {
     return CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
 }
 
-// Loads the executable the bundle names, else the one named after the bundle.
+// The executable's file name: the one the bundle names, else, when it names
+// none, the bundle's own. Empty when the name it gives is no file name: a path
+// would lead out of the bundle, and falling back would start another file.
+std::string executableFileNameOf(const __CFBundle& bundle) {
+    if (InfoOf(bundle).valueOf(executableKey) != nullptr) {
+        return ExecutableNameOf(bundle);
+    }
+    const std::string_view name = bundleNameOf(bundle);
+    return isFileName(name) ? std::string(name) : std::string();
+}
+
 bool load(const __CFBundle& bundle) {
     if (bundle.executable.isLoaded()) {
         return true;
     }
-    std::string name = ExecutableNameOf(bundle);
-    if (name.empty()) {
-        name = bundleNameOf(bundle);
-    }
-    return isFileName(name) && bundle.executable.load(ExecutablePathOf(bundle, name));
+    const std::string name = executableFileNameOf(bundle);
+    return !name.empty() && bundle.executable.load(ExecutablePathOf(bundle, name));
 }
 
 } // namespace
@@ -63,6 +71,21 @@ std::string platform::ExecutablePathOf(const __CFBundle& bundle, std::string_vie
         }
     }
     return first;
+}
+
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
+    const auto* object = bundleOf(bundle);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    return WithoutThrowing([&]() -> CFURLRef {
+        const std::string name = executableFileNameOf(*object);
+        if (name.empty()) {
+            return nullptr;
+        }
+        std::string path = ExecutablePathOf(*object, name);
+        return access(path.c_str(), F_OK) == 0 ? MakeCFURL(std::move(path)) : nullptr;
+    });
 }
 
 Boolean CFBundleLoadExecutable(CFBundleRef bundle) {

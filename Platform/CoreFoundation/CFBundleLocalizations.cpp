@@ -8,6 +8,7 @@
 #include "Support/PathParts.h"
 #include "Support/ServiceCall.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -60,6 +61,18 @@ StringsEntries readTable(const __CFBundle& bundle, std::string_view localization
         PathParts::ChildOf(PathParts::ChildOf(resourcesOf(bundle), folder), file));
 }
 
+// The strings of `array`, leaving out what is no string; throws std::bad_alloc.
+std::vector<std::string> stringsOf(CFArrayRef array) {
+    std::vector<std::string> strings;
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        if (const auto* string =
+                CFObjectAs<__CFString>(CFArrayGetValueAtIndex(array, i), CFTypeIDs::string)) {
+            strings.push_back(string->utf8);
+        }
+    }
+    return strings;
+}
+
 } // namespace
 
 const InfoDictionary& platform::LocalInfoOf(const __CFBundle& bundle) {
@@ -82,6 +95,24 @@ CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle) {
         auto array = std::make_unique<__CFArray>();
         for (auto& name : localizationsOf(*object)) {
             array->append(MakeCFString(std::move(name)));
+        }
+        return array.release();
+    });
+}
+
+CFArrayRef CFBundleCopyLocalizationsForPreferences(CFArrayRef locArray, CFArrayRef prefArray) {
+    return WithoutThrowing([&]() -> CFArrayRef {
+        std::vector<std::string> localizations = stringsOf(locArray);
+        // Sorted, so that of two that serve a language alike the same one wins
+        // whatever the caller's order.
+        std::sort(localizations.begin(), localizations.end());
+        const std::vector<std::string> preferred =
+            prefArray != nullptr
+                ? stringsOf(prefArray)
+                : PreferredLanguages([](const char* name) { return std::getenv(name); });
+        auto array = std::make_unique<__CFArray>();
+        if (auto chosen = ChooseLocalization(preferred, localizations, {})) {
+            array->append(MakeCFString(std::move(*chosen)));
         }
         return array.release();
     });

@@ -4,6 +4,15 @@
 
 using namespace platform;
 
+// Delegating, so that the destructor releases what was added when a later
+// key's allocation throws.
+__CFDictionary::__CFDictionary(const InfoDictionary& keys) : __CFDictionary(Lifetime::permanent) {
+    for (const auto& [key, value] : keys.items()) {
+        std::string name(key);
+        add(std::move(name), CFRetain(value));
+    }
+}
+
 __CFDictionary::~__CFDictionary() {
     for (const auto& entry : entries) {
         CFRelease(entry.second);

@@ -47,6 +47,27 @@ struct LanguageName {
     bool hasRegion;
 };
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// One part after the language: a script (four letters, capitalized) or a
+// region (two letters, upper case, or three digits); empty when it is neither.
+std::string subtagOf(std::string_view part) {
+    const bool letters = std::all_of(part.begin(), part.end(), isAsciiLetter);
+    const bool digits = std::all_of(part.begin(), part.end(), isAsciiDigit);
+    std::string subtag(part);
+    if (letters && part.size() == 4) {
+        const LanguageName lower(part);
+        subtag = upper(lower.whole[0]) + lower.whole.substr(1);
+    } else if (letters && part.size() == 2) {
+        std::transform(subtag.begin(), subtag.end(), subtag.begin(), upper);
+    } else if (!(digits && part.size() == 3)) {
+        subtag.clear();
+    }
+    return subtag;
+}
+
 // `setting` without its codeset or modifier; empty when it names no language.
 std::string_view languageOf(std::string_view setting) {
     setting = setting.substr(0, setting.find_first_of(".@"));
@@ -128,6 +149,31 @@ std::vector<std::string> LocalizationsIn(const std::string& resourcesFolder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string CanonicalLanguageIdentifier(std::string_view name) {
+    const LanguageName lower(name);
+    const std::string_view language = lower.language;
+    if (language.size() < 2 || language.size() > 3 ||
+        !std::all_of(language.begin(), language.end(), isAsciiLetter)) {
+        return {};
+    }
+    std::string identifier(language);
+    // The parts keep their place in `name`; only their case changes.
+    std::string_view rest = name.substr(std::min(name.size(), language.size() + 1));
+    while (lower.hasRegion) {
+        const auto separator = rest.find_first_of("-_");
+        const std::string subtag = subtagOf(rest.substr(0, separator));
+        if (subtag.empty()) {
+            return {};
+        }
+        identifier += "-" + subtag;
+        if (separator == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(separator + 1);
+    }
+    return identifier;
 }
 
 std::optional<std::string> ChooseLocalization(const std::vector<std::string>& preferred,

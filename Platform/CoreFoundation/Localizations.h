@@ -25,6 +25,11 @@ std::vector<std::string> PreferredLanguages(const EnvironmentLookup& lookup);
 /// none when it cannot be read. Throws std::bad_alloc.
 std::vector<std::string> LocalizationsIn(const std::string& resourcesFolder);
 
+/// The language identifier `name` gives, written as the Mac writes it ("pt-BR",
+/// "zh-Hans", "ko" for "Korean"); empty when it names no language. Throws
+/// std::bad_alloc.
+std::string CanonicalLanguageIdentifier(std::string_view name);
+
 /// The localization for the first of `preferred` that one of `localizations`
 /// serves, else for `developmentRegion`, else nothing. A language is served by
 /// its own name ("de_DE" or "de-DE", in any case), then by its language alone

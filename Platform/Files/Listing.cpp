@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -32,7 +33,8 @@ void FolderListing::sortByName() {
 OSErr ReadFolder(int folder, FolderListing& listing) {
     alignas(dirent64) char buffer[readSize];
     for (;;) {
-        const ssize_t got = getdents64(folder, buffer, sizeof buffer);
+        // The system call, since its wrapper came only with the C library 2.30.
+        const ssize_t got = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
         if (got < 0) {
             return FileErrorFromErrno(errno);
         }

@@ -1,11 +1,15 @@
 #include "Spawn.h"
 
 #include "ErrnoResult.h"
+#include "OpenDescriptors.h"
 
 #include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -17,6 +21,36 @@ namespace Processes {
 namespace {
 
 constexpr int firstPrivateDescriptor = 3;
+
+// posix_spawn_file_actions_addclosefrom_np came with the C library 2.34; it is
+// looked up, so that the same program starts on older releases, where each
+// descriptor open now gets an action of its own.
+int AddCloseFrom(posix_spawn_file_actions_t& actions, int first) {
+    using AddCloseFromCall = int (*)(posix_spawn_file_actions_t*, int);
+    static const auto addCloseFrom = reinterpret_cast<AddCloseFromCall>(
+        dlsym(RTLD_DEFAULT, "posix_spawn_file_actions_addclosefrom_np"));
+    if (addCloseFrom != nullptr) {
+        return addCloseFrom(&actions, first);
+    }
+    return ForEachOpenDescriptorFrom(first, [&actions](int descriptor) {
+        return posix_spawn_file_actions_addclose(&actions, descriptor);
+    });
+}
+
+// close_range is a system call since Linux 5.9 (marking since 5.11), and its
+// wrapper came with the C library 2.34: called directly, and done one
+// descriptor at a time where the kernel cannot.
+int MarkCloseOnExecFrom(int first) {
+    if (syscall(SYS_close_range, first, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
+        return 0;
+    }
+    if (errno != ENOSYS && errno != EINVAL) {
+        return errno;
+    }
+    return ForEachOpenDescriptorFrom(first, [](int descriptor) {
+        return fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0 ? 0 : errno;
+    });
+}
 
 // Owns the two spawn records so that every way out destroys them.
 struct SpawnSettings {
@@ -38,7 +72,7 @@ struct SpawnSettings {
         keep(posix_spawnattr_setsigmask(&attributes, &none));
         keep(posix_spawnattr_setsigdefault(&attributes, &all));
         // Descriptors the caller forgot to mark close-on-exec stay behind too.
-        keep(posix_spawn_file_actions_addclosefrom_np(&actions, firstPrivateDescriptor));
+        keep(AddCloseFrom(actions, firstPrivateDescriptor));
     }
     ~SpawnSettings() {
         posix_spawnattr_destroy(&attributes);
@@ -86,8 +120,8 @@ OSErr ReplaceWithApplication(const std::string& path, const std::vector<std::str
     std::vector<char*> argv = argumentVector(path, arguments);
     // Marked rather than closed, so that a failed exec leaves the caller's
     // descriptors usable (though close-on-exec from now on).
-    if (close_range(firstPrivateDescriptor, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-        return ErrnoResult(errno);
+    if (int failure = MarkCloseOnExecFrom(firstPrivateDescriptor)) {
+        return ErrnoResult(failure);
     }
     execve(path.c_str(), argv.data(), environ);
     return ErrnoResult(errno);

@@ -114,17 +114,17 @@ bool waitWithin(pid_t pid, int& status, std::chrono::seconds patience) {
 
 } // namespace
 
-ProgramRun RunProgram(const fs::path& program, const fs::path& workingFolder,
-                      const std::vector<std::string>& arguments, std::chrono::seconds patience) {
-    FILE* output = std::tmpfile();
-    FILE* errors = std::tmpfile();
+StartedProgram StartProgram(const fs::path& program, const fs::path& workingFolder,
+                            const std::vector<std::string>& arguments) {
+    StartedProgram started{0, std::tmpfile(), std::tmpfile()};
     int stray = open("/dev/null", O_RDONLY);
-    check(output != nullptr && errors != nullptr && stray >= 0, "opening the run's files");
+    check(started.output != nullptr && started.errors != nullptr && stray >= 0,
+          "opening the run's files");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(errors), 2);
+    posix_spawn_file_actions_adddup2(&actions, fileno(started.output), 1);
+    posix_spawn_file_actions_adddup2(&actions, fileno(started.errors), 2);
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
@@ -132,17 +132,30 @@ ProgramRun RunProgram(const fs::path& program, const fs::path& workingFolder,
     }
     argv.push_back(nullptr);
 
-    ProgramRun run;
-    int spawned = posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned =
+        posix_spawn(&started.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(stray);
     check(spawned == 0, "starting " + program.string());
+    return started;
+}
+
+ProgramRun FinishProgram(StartedProgram& started, std::chrono::seconds patience) {
+    ProgramRun run;
+    run.pid = started.pid;
     run.killed = !waitWithin(run.pid, run.status, patience);
-    run.output = readAll(output);
-    run.errors = readAll(errors);
-    std::fclose(output);
-    std::fclose(errors);
+    run.output = readAll(started.output);
+    run.errors = readAll(started.errors);
+    std::fclose(started.output);
+    std::fclose(started.errors);
+    started = {};
     return run;
+}
+
+ProgramRun RunProgram(const fs::path& program, const fs::path& workingFolder,
+                      const std::vector<std::string>& arguments, std::chrono::seconds patience) {
+    StartedProgram started = StartProgram(program, workingFolder, arguments);
+    return FinishProgram(started, patience);
 }
 
 void AdoptOrphans() { check(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0, "PR_SET_CHILD_SUBREAPER"); }

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,6 +55,22 @@ struct ProgramRun {
 ProgramRun RunProgram(const fs::path& program, const fs::path& workingFolder,
                       const std::vector<std::string>& arguments = {},
                       std::chrono::seconds patience = std::chrono::seconds(120));
+
+/// A program started and not waited for yet; its output and errors go to
+/// temporary files, which FinishProgram reads and closes.
+struct StartedProgram {
+    pid_t pid = 0;
+    FILE* output = nullptr;
+    FILE* errors = nullptr;
+};
+
+/// Starts a program as RunProgram does, without waiting for it.
+StartedProgram StartProgram(const fs::path& program, const fs::path& workingFolder,
+                            const std::vector<std::string>& arguments = {});
+/// Waits for the started program to end (killing it after `patience`) and
+/// reads what it wrote.
+ProgramRun FinishProgram(StartedProgram& started,
+                         std::chrono::seconds patience = std::chrono::seconds(120));
 
 /// Makes this process the one that adopts the orphans of its children, so that
 /// a program started by a program it ran can be waited for.

@@ -1,12 +1,12 @@
 #include "BundleInfo.h"
 
-#include "CFValues.h"
+#include "CFText.h"
+#include "DesktopEntry.h"
 #include "DocumentTypes.h"
 #include "Refusal.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,54 +40,80 @@ public:
 
     bool exists() const { return bundle != nullptr; }
 
+    /// The Info.plist's own value, in no language: what a user with no language
+    /// setting sees, not the language of whoever runs the tool (an entry for all
+    /// users must not be in one user's language).
     std::string value(const char* key) const {
-        return Utf8Of(CFBundleGetValueForInfoDictionaryKey(bundle.get(), MakeString(key).get()))
+        return UTF8Of(CFDictionaryGetValue(CFBundleGetInfoDictionary(bundle.get()),
+                                           MakeString(key).get()))
             .value_or("");
-    }
-
-    std::string identifier() const {
-        return Utf8Of(CFBundleGetIdentifier(bundle.get())).value_or("");
     }
 
     CFBundleRef get() const { return bundle.get(); }
 
-    bool isTrue(const char* key) const {
-        CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle.get(), MakeString(key).get());
-        return CFGetTypeID(value) == CFBooleanGetTypeID() &&
-               CFBooleanGetValue(static_cast<CFBooleanRef>(value));
-    }
-
     fs::path resources() const { return pathOf(CFBundleCopyResourcesDirectoryURL(bundle.get())); }
     fs::path folder() const { return pathOf(CFBundleCopyBundleURL(bundle.get())); }
+    fs::path executable() const { return pathOf(CFBundleCopyExecutableURL(bundle.get())); }
 
-    /// The first of `keys` that `localization`'s InfoPlist.strings has, by localization.
+    /// The first of `keys` that a localization's InfoPlist.strings has, by the
+    /// entry's locale. Of several localizations for one locale (de and German,
+    /// de-DE and de_DE, zh-Hans and zh_CN) the one the bundle services would
+    /// choose for a user of that locale: its exact name first, then the
+    /// language alone, and among equals the first by its bytes (German before
+    /// de, de-DE before de_DE).
     std::map<std::string, std::string> localized(std::initializer_list<const char*> keys) const {
-        std::map<std::string, std::string> values;
+        std::map<std::string, std::vector<CFStringRef>> byLocale;
+        std::map<std::string, std::map<std::string, std::string>> values;
         CFOwned<CFArrayRef> localizations(CFBundleCopyBundleLocalizations(bundle.get()));
         const CFIndex count = localizations ? CFArrayGetCount(localizations.get()) : 0;
         for (CFIndex i = 0; i < count; ++i) {
             const auto localization =
                 static_cast<CFStringRef>(CFArrayGetValueAtIndex(localizations.get(), i));
-            const std::optional<std::string> language = Utf8Of(localization);
+            const std::optional<std::string> name = UTF8Of(localization);
+            const std::string locale = name ? EntryLocale(*name) : std::string();
             for (const char* key : keys) {
                 std::optional<std::string> text = localizedValue(key, localization);
-                if (language && text) {
-                    values.emplace(*language, *text);
+                if (!locale.empty() && text) {
+                    byLocale[locale].push_back(localization);
+                    values[locale].emplace(*name, *text);
                     break;
                 }
             }
         }
-        return values;
+        std::map<std::string, std::string> chosen;
+        for (auto& [locale, candidates] : byLocale) {
+            const std::optional<std::string> name = chooseFor(locale, candidates);
+            if (name) {
+                chosen.emplace(locale, values[locale][*name]);
+            }
+        }
+        return chosen;
     }
 
 private:
     std::optional<std::string> localizedValue(const char* key, CFStringRef localization) const {
-        CFOwned<CFStringRef> keyString = MakeString(key);
         // An empty fallback marks "none": an empty name is no name anyway.
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
-            bundle.get(), keyString.get(), CFSTR(""), CFSTR("InfoPlist"), localization));
-        std::optional<std::string> text = Utf8Of(found.get());
+            bundle.get(), MakeString(key).get(), CFSTR(""), CFSTR("InfoPlist"), localization));
+        std::optional<std::string> text = UTF8Of(found.get());
         return text && !text->empty() ? text : std::nullopt;
+    }
+
+    static std::optional<std::string> chooseFor(const std::string& locale,
+                                                const std::vector<CFStringRef>& candidates) {
+        CFOwned<CFStringRef> language = MakeString(locale);
+        const void* preferred[] = {language.get()};
+        std::vector<const void*> offered(candidates.begin(), candidates.end());
+        CFOwned<CFArrayRef> offeredArray(CFArrayCreate(kCFAllocatorDefault, offered.data(),
+                                                       static_cast<CFIndex>(offered.size()),
+                                                       &kCFTypeArrayCallBacks));
+        CFOwned<CFArrayRef> preferences(
+            CFArrayCreate(kCFAllocatorDefault, preferred, 1, &kCFTypeArrayCallBacks));
+        CFOwned<CFArrayRef> chosen(
+            CFBundleCopyLocalizationsForPreferences(offeredArray.get(), preferences.get()));
+        return chosen && CFArrayGetCount(chosen.get()) > 0
+                   ? UTF8Of(CFArrayGetValueAtIndex(chosen.get(), 0))
+                   : std::nullopt;
     }
 
     CFOwned<CFBundleRef> bundle;
@@ -101,15 +127,6 @@ std::string firstOf(const BundleReader& reader, std::initializer_list<const char
         }
     }
     return {};
-}
-
-// The entry's plain Name is what a user with no language setting sees, not the
-// language of whoever registers (an entry for all users must not be in one
-// user's language). The bundle services read the language from these.
-void forgetLanguage() {
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        unsetenv(variable);
-    }
 }
 
 constexpr std::initializer_list<const char*> nameKeys = {"CFBundleDisplayName", "CFBundleName"};
@@ -132,31 +149,26 @@ std::string nameWithoutExtension(const fs::path& bundle) {
     return name;
 }
 
-fs::path launcherOf(const BundleReader& reader, const fs::path& bundle) {
-    const std::string executable = reader.value("CFBundleExecutable");
-    return bundle / BundleLayout::executableFolder /
-           (executable.empty() ? nameWithoutExtension(bundle) : executable);
-}
-
 } // namespace
 
 fs::path BundleLauncher(const fs::path& path) {
     const BundleReader reader(path);
-    return launcherOf(reader, bundleFolder(reader, path));
+    bundleFolder(reader, path);
+    return reader.executable();
 }
 
 bool BundlePassesArguments(const fs::path& path) {
-    return BundleReader(path).isTrue(kBundleLaunchPassesArgumentsKey);
+    const BundleReader reader(path);
+    return reader.exists() && BundleLaunchPassesArguments(reader.get());
 }
 
 BundleInfo ReadBundleInfo(const fs::path& path) {
-    forgetLanguage();
     const BundleReader reader(path);
     BundleInfo info;
     info.bundle = bundleFolder(reader, path);
     info.resources = reader.resources();
-    info.identifier = reader.identifier();
-    info.executable = launcherOf(reader, info.bundle);
+    info.identifier = reader.value("CFBundleIdentifier");
+    info.executable = reader.executable();
     info.name = firstOf(reader, nameKeys);
     if (info.name.empty()) {
         info.name = nameWithoutExtension(info.bundle);
@@ -166,7 +178,7 @@ BundleInfo ReadBundleInfo(const fs::path& path) {
     info.iconFile = reader.value("CFBundleIconFile");
     info.localizedNames = reader.localized(nameKeys);
     info.localizedComments = reader.localized(commentKeys);
-    info.passesArguments = reader.isTrue(kBundleLaunchPassesArgumentsKey);
+    info.passesArguments = BundleLaunchPassesArguments(reader.get());
     info.types = ReadBundleTypes(reader.get());
     return info;
 }

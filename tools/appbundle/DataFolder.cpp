@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,15 +22,6 @@ constexpr mode_t entryMode = 0644;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-fs::path homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
-}
-
 bool writeAll(int file, const std::string& contents) {
     std::size_t written = 0;
     while (written < contents.size()) {
@@ -45,6 +37,84 @@ bool writeAll(int file, const std::string& contents) {
     return true;
 }
 
+// Opens the folder that holds `relative` inside `root`, each step without
+// following a link; -1 when a step is missing, a link or no folder.
+int openParent(const fs::path& root, const fs::path& relative) {
+    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const fs::path& part : relative.parent_path()) {
+        if (folder < 0) {
+            break;
+        }
+        const int next =
+            openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(folder);
+        folder = next;
+    }
+    return folder;
+}
+
+// Unlinks `relative` inside `root` with `flags`; the errno it failed with, or 0.
+int removeAt(const fs::path& root, const fs::path& relative, int flags) {
+    const int folder = openParent(root, relative);
+    if (folder < 0) {
+        return ENOENT;
+    }
+    const int result = unlinkat(folder, relative.filename().c_str(), flags);
+    const int error = result == 0 ? 0 : errno;
+    close(folder);
+    return error;
+}
+
+bool writeSynced(int file, const std::string& contents) {
+    return fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
+}
+
+// Writes `contents` into a file beside `path` that gets its name, in
+// `temporary`, only once it is whole, so that a process killed meanwhile leaves
+// nothing behind. Falls back to a named temporary where the file system cannot
+// make an unnamed file or /proc is missing. False (and `error`) when it fails;
+// `temporary` then names what there is to remove, if anything.
+bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
+                    std::error_code& error) {
+    const std::string prefix = path.parent_path() / ("." + path.filename().string() + ".");
+    const int unnamed =
+        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode);
+    if (unnamed >= 0) {
+        bool linked = writeSynced(unnamed, contents);
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+        // A rename cannot replace a file with an unnamed one: it needs a name first.
+        for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
+            temporary = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                close(unnamed);
+                return true;
+            }
+            linked = errno == EEXIST;
+        }
+        error = lastError();
+        temporary.clear();
+        close(unnamed);
+        if (error.value() != ENOENT) {
+            return false;
+        }
+    }
+    temporary = prefix + "XXXXXX";
+    const int file = mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        error = lastError();
+        temporary.clear();
+        return false;
+    }
+    bool written = writeSynced(file, contents);
+    error = written ? std::error_code() : lastError();
+    if (close(file) != 0 && written) {
+        written = false;
+        error = lastError();
+    }
+    return written;
+}
+
 } // namespace
 
 bool IsThere(const fs::path& path) {
@@ -57,6 +127,15 @@ void CannotWrite(const fs::path& path, const std::error_code& error) {
                   "cannot write " + Quoted(path.string()) + ": " + error.message()};
 }
 
+fs::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
+}
+
 fs::path DataFolder(bool system) {
     if (system) {
         return systemDataFolder;
@@ -66,7 +145,7 @@ fs::path DataFolder(bool system) {
     if (dataHome != nullptr && dataHome[0] == '/') {
         return dataHome;
     }
-    return homeFolder() / userDataFolder;
+    return HomeFolder() / userDataFolder;
 }
 
 fs::path ConfigFolder(bool system) {
@@ -77,27 +156,21 @@ fs::path ConfigFolder(bool system) {
     if (configHome != nullptr && configHome[0] == '/') {
         return configHome;
     }
-    return homeFolder() / ".config";
+    return HomeFolder() / ".config";
 }
 
 void WriteWhole(const fs::path& path, const std::string& contents) {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX"));
-    const int file = mkstemp(temporary.data());
-    if (file < 0) {
-        CannotWrite(path, lastError());
-    }
-    bool written = fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
-    std::error_code error = written ? std::error_code() : lastError();
-    if (close(file) != 0 && written) {
-        written = false;
-        error = lastError();
-    }
+    std::string temporary;
+    std::error_code error;
+    bool written = writeTemporary(path, contents, temporary, error);
     if (written && rename(temporary.c_str(), path.c_str()) != 0) {
         written = false;
         error = lastError();
     }
     if (!written) {
-        unlink(temporary.c_str());
+        if (!temporary.empty()) {
+            unlink(temporary.c_str());
+        }
         CannotWrite(path, error);
     }
 }
@@ -117,14 +190,11 @@ std::vector<fs::path> MakeFolders(const fs::path& root, const fs::path& relative
     return made;
 }
 
-void RemoveFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!fs::exists(status) || fs::is_directory(status)) {
-        return;
-    }
-    if (!fs::remove(path, error) && error) {
-        CannotWrite(path, error);
+void RemoveFile(const fs::path& root, const fs::path& relative) {
+    const int error = removeAt(root, relative, 0);
+    // A folder where a file was listed is not ours to take.
+    if (error != 0 && error != ENOENT && error != EISDIR) {
+        CannotWrite(root / relative, {error, std::generic_category()});
     }
 }
 
@@ -135,17 +205,29 @@ std::vector<fs::path> RemoveEmptyFolders(const fs::path& root, std::vector<fs::p
     });
     std::vector<fs::path> left;
     for (const fs::path& folder : folders) {
-        std::error_code error;
-        if (fs::is_directory(fs::symlink_status(root / folder, error)) &&
-            !fs::is_empty(root / folder, error)) {
+        const int error = removeAt(root, folder, AT_REMOVEDIR);
+        if (error != 0 && error != ENOENT && error != ENOTDIR) {
             left.push_back(folder);
-        } else if (fs::is_directory(fs::symlink_status(root / folder, error))) {
-            fs::remove(root / folder, error);
-            if (error) {
-                left.push_back(folder);
-            }
         }
     }
     std::reverse(left.begin(), left.end());
     return left;
 }
+
+DataFolderLock::DataFolderLock(const fs::path& data) {
+    std::error_code error;
+    fs::create_directories(data, error);
+    folder = open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        CannotWrite(data, lastError());
+    }
+    while (flock(folder, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const std::error_code lockError = lastError();
+            close(folder);
+            CannotWrite(data, lockError);
+        }
+    }
+}
+
+DataFolderLock::~DataFolderLock() { close(folder); }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+/// The user's home folder: $HOME, else the password database's.
+std::filesystem::path HomeFolder();
+
 /// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
 std::filesystem::path DataFolder(bool system);
 
@@ -23,11 +26,13 @@ void WriteWhole(const std::filesystem::path& path, const std::string& contents);
 std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& root,
                                                const std::filesystem::path& relative);
 
-/// Removes the file at `path` if there is one. Throws Refusal (cannotWriteStatus).
-void RemoveFile(const std::filesystem::path& path);
+/// Removes the file at `relative` inside `root` if there is one, never through a
+/// link: a link is removed itself, and a link or non-folder on the way there
+/// means there is nothing to remove. Throws Refusal (cannotWriteStatus).
+void RemoveFile(const std::filesystem::path& root, const std::filesystem::path& relative);
 
 /// Removes those of `folders` inside `root` that are empty, innermost first,
-/// and returns the ones left.
+/// never through a link, and returns the ones left.
 std::vector<std::filesystem::path> RemoveEmptyFolders(const std::filesystem::path& root,
                                                       std::vector<std::filesystem::path> folders);
 
@@ -36,3 +41,18 @@ bool IsThere(const std::filesystem::path& path);
 
 /// The one line for a file-system error on `path`.
 [[noreturn]] void CannotWrite(const std::filesystem::path& path, const std::error_code& error);
+
+/// One change of a data folder at a time: holds an exclusive lock on the
+/// folder (made if need be) until destroyed. The folder itself is locked, not a
+/// file in it, so that the folder is left as it was found. Throws Refusal
+/// (cannotWriteStatus).
+class DataFolderLock {
+public:
+    explicit DataFolderLock(const std::filesystem::path& data);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    int folder;
+};

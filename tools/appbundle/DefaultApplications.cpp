@@ -59,7 +59,7 @@ public:
             text += line + "\n";
         }
         if (text.find_first_not_of(" \t\n") == std::string::npos) {
-            RemoveFile(path);
+            RemoveFile(path.parent_path(), path.filename());
             return;
         }
         MakeFolders(path.root_path(), path.parent_path().relative_path());

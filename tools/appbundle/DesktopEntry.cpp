@@ -10,17 +10,16 @@
 
 namespace {
 
-// Localizations named the old Mac way, by the language's English name.
-const std::map<std::string, std::string> languagesByName = {
-    {"Dutch", "nl"},   {"English", "en"},  {"French", "fr"},  {"German", "de"},
-    {"Italian", "it"}, {"Japanese", "ja"}, {"Spanish", "es"},
-};
-// The scripts of Chinese, as the menu's locales name them.
-const std::map<std::string, std::string> localesByScript = {
-    {"zh-Hans", "zh_CN"}, {"zh_Hans", "zh_CN"}, {"zh-Hant", "zh_TW"}, {"zh_Hant", "zh_TW"}};
+// Chinese scripts, as the menu's locales name them.
+const std::map<std::string, std::string> localesByScript = {{"zh-Hans", "zh_CN"},
+                                                            {"zh-Hant", "zh_TW"}};
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAlphanumeric(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+bool isRegion(const std::string& part) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return (part.size() == 2 && std::all_of(part.begin(), part.end(), upper)) ||
+           (part.size() == 3 && std::all_of(part.begin(), part.end(), digit));
+}
 
 bool isUtf8(const std::string& text) {
     CFStringRef string =
@@ -48,11 +47,8 @@ void addLine(std::string& entry, const std::string& key, const std::string& valu
 
 void addLocalized(std::string& entry, const std::string& key,
                   const std::map<std::string, std::string>& values) {
-    for (const auto& [localization, value] : values) {
-        const std::string locale = EntryLocale(localization);
-        if (!locale.empty()) {
-            addLine(entry, key + "[" + locale + "]", EscapedValue(value));
-        }
+    for (const auto& [locale, value] : values) {
+        addLine(entry, key + "[" + locale + "]", EscapedValue(value));
     }
 }
 
@@ -101,31 +97,32 @@ std::string QuotedArgument(const std::string& argument) {
 }
 
 std::string EntryLocale(const std::string& localization) {
-    if (auto named = languagesByName.find(localization); named != languagesByName.end()) {
-        return named->second;
-    }
-    if (auto script = localesByScript.find(localization); script != localesByScript.end()) {
-        return script->second;
-    }
-    // A language of two or three letters, then perhaps a region.
-    std::size_t letters = 0;
-    while (letters < localization.size() && isLetter(localization[letters])) {
-        ++letters;
-    }
-    if (letters < 2 || letters > 3) {
+    CFStringRef name =
+        CFStringCreateWithCString(kCFAllocatorDefault, localization.c_str(), kCFStringEncodingUTF8);
+    CFStringRef canonical =
+        CFLocaleCreateCanonicalLanguageIdentifierFromString(kCFAllocatorDefault, name);
+    char buffer[64];
+    const bool fits = CFStringGetCString(canonical, buffer, sizeof buffer, kCFStringEncodingUTF8);
+    CFRelease(canonical);
+    CFRelease(name);
+    if (!fits) {
         return {};
     }
-    std::string locale = localization.substr(0, letters);
-    if (letters == localization.size()) {
-        return locale;
+    const std::string identifier = buffer;
+    for (const auto& [script, locale] : localesByScript) {
+        if (identifier == script || identifier.starts_with(script + "-")) {
+            return locale;
+        }
     }
-    const std::string region = localization.substr(letters + 1);
-    const char separator = localization[letters];
-    if ((separator != '-' && separator != '_') || region.empty() ||
-        !std::all_of(region.begin(), region.end(), isAlphanumeric)) {
-        return {};
-    }
-    return locale + "_" + region;
+    // The language, then a region if one follows it; a script the menu's
+    // locales cannot name is left out.
+    const std::size_t dash = identifier.find('-');
+    const std::string language = identifier.substr(0, dash);
+    const std::string region =
+        dash == std::string::npos
+            ? ""
+            : identifier.substr(dash + 1, identifier.find('-', dash + 1) - dash - 1);
+    return isRegion(region) ? language + "_" + region : language;
 }
 
 std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName,

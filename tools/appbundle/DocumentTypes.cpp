@@ -1,6 +1,6 @@
 #include "DocumentTypes.h"
 
-#include "CFValues.h"
+#include "CFText.h"
 #include "Warning.h"
 
 namespace {
@@ -15,7 +15,7 @@ CFTypeRef valueOf(CFDictionaryRef dictionary, const char* key) {
 // The string of `key`; empty, with a warning, when it is something else.
 std::string stringOf(CFDictionaryRef dictionary, const char* key, const std::string& where) {
     CFTypeRef value = valueOf(dictionary, key);
-    std::optional<std::string> text = Utf8Of(value);
+    std::optional<std::string> text = UTF8Of(value);
     if (value != nullptr && !text) {
         Warn(where + ": " + key + " is not a string; left out");
     }
@@ -37,7 +37,7 @@ std::vector<std::string> stringsOf(CFDictionaryRef dictionary, const char* key,
     std::vector<std::string> strings;
     const auto array = static_cast<CFArrayRef>(value);
     for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
-        std::optional<std::string> text = Utf8Of(CFArrayGetValueAtIndex(array, i));
+        std::optional<std::string> text = UTF8Of(CFArrayGetValueAtIndex(array, i));
         if (text) {
             strings.push_back(*text);
         } else {
@@ -119,8 +119,8 @@ std::map<std::string, std::string> localizedDescriptions(CFBundleRef bundle,
         // An empty fallback marks "none".
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
             bundle, key.get(), CFSTR(""), CFSTR("InfoPlist"), localization));
-        const std::optional<std::string> name = Utf8Of(localization);
-        const std::optional<std::string> text = Utf8Of(found.get());
+        const std::optional<std::string> name = UTF8Of(localization);
+        const std::optional<std::string> text = UTF8Of(found.get());
         if (name && text && !text->empty()) {
             descriptions.emplace(*name, *text);
         }

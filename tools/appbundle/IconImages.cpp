@@ -1,14 +1,21 @@
 #include "IconImages.h"
 
+#include <expat.h>
 #include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace {
 
 constexpr std::string_view pngSignature("\x89PNG\r\n\x1a\n", 8);
+// Expat joins an element's namespace and its local name with this.
+constexpr char namespaceSeparator = ' ';
+constexpr std::string_view svgRoots[] = {"http://www.w3.org/2000/svg svg", "svg"};
+
 constexpr std::string_view icnsMagic = "icns";
 constexpr std::size_t icnsHeaderSize = 8; // a type or the magic, then a big-endian length
 
@@ -24,9 +31,41 @@ std::uint32_t bigEndian32(std::string_view bytes) {
     return value;
 }
 
+struct SvgRoot {
+    bool seen = false;
+    bool isSvg = false;
+};
+
+void XMLCALL atElementStart(void* data, const XML_Char* name, const XML_Char** /*attributes*/) {
+    auto* root = static_cast<SvgRoot*>(data);
+    if (!root->seen) {
+        root->seen = true;
+        root->isSvg = std::find(std::begin(svgRoots), std::end(svgRoots), std::string_view(name)) !=
+                      std::end(svgRoots);
+    }
+}
+
 } // namespace
 
 bool IsPng(std::string_view bytes) { return bytes.starts_with(pngSignature); }
+
+bool IsSvg(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    // External entities are never loaded: expat reads only what it is given.
+    XML_Parser parser = XML_ParserCreateNS(nullptr, namespaceSeparator);
+    if (parser == nullptr) {
+        return false;
+    }
+    SvgRoot root;
+    XML_SetUserData(parser, &root);
+    XML_SetStartElementHandler(parser, atElementStart);
+    const bool wellFormed =
+        XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return wellFormed && root.isSvg;
+}
 
 bool IsIcns(std::string_view bytes) {
     return bytes.size() >= icnsHeaderSize && bytes.starts_with(icnsMagic);

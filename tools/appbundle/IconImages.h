@@ -1,4 +1,5 @@
-// The images inside icon files: PNG sizes and the PNG images of an .icns file.
+// The images inside icon files: PNG sizes, SVG documents and the PNG images of
+// an .icns file.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,9 @@
 std::optional<unsigned> SquarePngSide(std::string_view bytes, unsigned largestSide);
 
 bool IsPng(std::string_view bytes);
+/// Whether `bytes` are a well-formed XML document whose root is `svg`, in the
+/// SVG namespace or none.
+bool IsSvg(std::string_view bytes);
 bool IsIcns(std::string_view bytes);
 
 /// The PNG images an .icns file holds, in its order; what lies past a

@@ -43,6 +43,17 @@ std::string sizeFolder(unsigned side) {
     return {};
 }
 
+// A name that stays inside the folder it is looked up in, as a bundle's word
+// must: no absolute path, no "..".
+bool staysInside(const std::string& name) {
+    const fs::path path(name);
+    if (name.empty() || path.is_absolute()) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(),
+                        [](const fs::path& part) { return part == ".."; });
+}
+
 fs::path iconPath(const fs::path& resources, const std::string& name) {
     std::error_code error;
     if (fs::path(name).has_extension() && fs::exists(resources / name, error)) {
@@ -57,11 +68,17 @@ fs::path iconPath(const fs::path& resources, const std::string& name) {
     return resources / name;
 }
 
-bool isSvg(std::string_view bytes, const fs::path& path) {
-    // A text file that an SVG reader would take; the renderer judges the rest.
-    constexpr std::size_t head = 4096;
-    return path.extension() == ".svg" &&
-           bytes.substr(0, head).find("<svg") != std::string_view::npos;
+// Whether the file at `icon`, links resolved, lies inside the bundle: a link
+// may lead anywhere, and a tool run as root must not copy out what the
+// bundle's owner cannot read.
+bool isInsideBundle(const fs::path& icon, const fs::path& bundle) {
+    std::error_code error;
+    const fs::path real = fs::canonical(icon, error);
+    if (error) {
+        return true; // nothing there: the read fails on its own
+    }
+    const fs::path relative = real.lexically_relative(bundle);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 void warn(const fs::path& icon, const std::string& why) {
@@ -72,22 +89,34 @@ void warn(const fs::path& icon, const std::string& why) {
 } // namespace
 
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
-    return ThemeIconsOf(info.resources, info.iconFile, themeName, appsFolder);
+    return ThemeIconsOf(info, info.iconFile, themeName, appsFolder);
 }
 
-std::vector<DataFile> ThemeIconsOf(const fs::path& resources, const std::string& iconFile,
+std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& iconFile,
                                    const std::string& themeName, std::string_view context) {
     std::vector<DataFile> files;
     if (iconFile.empty()) {
         return files;
     }
-    const fs::path icon = iconPath(resources, iconFile);
+    if (!staysInside(iconFile)) {
+        warn(iconFile, "is not a name inside the bundle's Resources");
+        return files;
+    }
+    const fs::path icon = iconPath(info.resources, iconFile);
+    if (!isInsideBundle(icon, info.bundle)) {
+        warn(icon, "leads out of the bundle");
+        return files;
+    }
     const std::optional<std::string> bytes = ReadBoundedFile(icon, largestIconFile);
     if (!bytes) {
         warn(icon, "cannot be read");
         return files;
     }
-    if (isSvg(*bytes, icon)) {
+    if (icon.extension() == ".svg") {
+        if (!IsSvg(*bytes)) {
+            warn(icon, "is not an SVG document");
+            return files;
+        }
         files.push_back({themeFolder / scalableFolder / context / (themeName + ".svg"), *bytes});
         return files;
     }

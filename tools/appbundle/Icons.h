@@ -4,7 +4,6 @@
 #include "BundleInfo.h"
 #include "DataFile.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +14,7 @@
 /// cannot be read or used, none and one warning line on standard error.
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName);
 
-/// The same for the icon file `iconFile` in `resources`, into the theme's
-/// `context` folder ("apps", "mimetypes").
-std::vector<DataFile> ThemeIconsOf(const std::filesystem::path& resources,
-                                   const std::string& iconFile, const std::string& themeName,
-                                   std::string_view context);
+/// The same for the bundle's icon file `iconFile` in its Resources, into the
+/// theme's `context` folder ("apps", "mimetypes").
+std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& iconFile,
+                                   const std::string& themeName, std::string_view context);

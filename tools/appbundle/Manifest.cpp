@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "Refusal.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -16,10 +17,12 @@ constexpr std::size_t largestManifest = std::size_t{1} << 20;
 constexpr std::string_view header = "# Written by appbundle register; appbundle unregister "
                                     "removes what it lists.";
 constexpr std::string_view bundleTag = "bundle ";
+constexpr std::string_view nameTag = "name ";
 constexpr std::string_view fileTag = "file ";
 constexpr std::string_view folderTag = "folder ";
 // "default TYPE=VALUE", or "default TYPE" when the type had no line.
 constexpr std::string_view defaultTag = "default ";
+constexpr std::string_view watcherLine = "registered-by watcher";
 
 // A hand-edited or damaged manifest must never make unregister remove
 // anything outside the data folder.
@@ -55,6 +58,9 @@ std::string IdentifierOfManifest(const std::string& fileName) {
 std::string ManifestText(const Manifest& manifest) {
     std::string text = std::string(header) + "\n";
     text += std::string(bundleTag) + manifest.bundle.string() + "\n";
+    if (!manifest.name.empty()) {
+        text += std::string(nameTag) + OneLine(manifest.name) + "\n";
+    }
     for (const fs::path& file : manifest.files) {
         text += std::string(fileTag) + file.string() + "\n";
     }
@@ -65,7 +71,23 @@ std::string ManifestText(const Manifest& manifest) {
         text += std::string(defaultTag) + replaced.mimeType +
                 (replaced.value ? "=" + *replaced.value : "") + "\n";
     }
+    if (manifest.byWatcher) {
+        text += std::string(watcherLine) + "\n";
+    }
     return text;
+}
+
+std::vector<std::string> RegisteredIdentifiers(const fs::path& data) {
+    std::vector<std::string> identifiers;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
+        std::string identifier = IdentifierOfManifest(item.path().filename().string());
+        if (!identifier.empty()) {
+            identifiers.push_back(std::move(identifier));
+        }
+    }
+    std::sort(identifiers.begin(), identifiers.end());
+    return identifiers;
 }
 
 std::optional<Manifest> ReadManifest(const fs::path& path) {
@@ -82,8 +104,12 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.starts_with(bundleTag)) {
+        if (line == watcherLine) {
+            manifest.byWatcher = true;
+        } else if (line.starts_with(bundleTag)) {
             manifest.bundle = line.substr(bundleTag.size());
+        } else if (line.starts_with(nameTag)) {
+            manifest.name = line.substr(nameTag.size());
         } else if (line.starts_with(fileTag) || line.starts_with(folderTag)) {
             const bool isFile = line.starts_with(fileTag);
             const fs::path relative = line.substr(isFile ? fileTag.size() : folderTag.size());

@@ -11,9 +11,11 @@
 
 struct Manifest {
     std::filesystem::path bundle;               // where the bundle was registered from
+    std::string name;                           // its menu name, one line (OneLine)
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
-    std::vector<std::filesystem::path> folders; // made by register, relative
+    std::vector<std::filesystem::path> folders; // made by register, relative (shared list only)
     std::vector<ReplacedDefault> defaults;      // mimeapps.list lines register replaced
+    bool byWatcher = false;                     // made by appbundle watch, which may take it back
 };
 
 /// The manifest of the entry for `identifier`, relative to the data folder.
@@ -24,6 +26,9 @@ std::filesystem::path EntryPath(const std::string& identifier);
 std::string IdentifierOfManifest(const std::string& fileName);
 
 std::string ManifestText(const Manifest& manifest);
+
+/// The identifiers that have a manifest in the data folder `data`, sorted.
+std::vector<std::string> RegisteredIdentifiers(const std::filesystem::path& data);
 
 /// The manifest in the file at `path`; nothing when there is no such file.
 /// Throws Refusal when it cannot be read or names a path outside the data folder.

@@ -1,12 +1,15 @@
 #include "OpenBundle.h"
 
+#include "BundleCheck.h"
 #include "BundleInfo.h"
 #include "Process.h"
 #include "Refusal.h"
+#include "RegisteredBundles.h"
+#include "TypeNames.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
-#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -25,6 +28,8 @@ fs::path expanded(const std::string& folder) {
     return folder;
 }
 
+// The bundle named `name` in the application folders, else the one registered
+// under that name, per user and then for all users.
 fs::path findByName(const std::string& name) {
     const std::string fileName = name.ends_with(BundleLayout::applicationExtension)
                                      ? name
@@ -38,10 +43,18 @@ fs::path findByName(const std::string& name) {
         }
         searched += std::string(searched.empty() ? "" : ", ") + folder;
     }
-    Refuse("no application named " + Quoted(name) + " in " + searched);
+    for (const bool system : {false, true}) {
+        if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
+            return registered->manifest.bundle;
+        }
+    }
+    Refuse("no application named " + Quoted(name) + " in " + searched +
+           ", and none registered by that name");
 }
 
-fs::path bundleFolder(const std::string& target) {
+} // namespace
+
+fs::path FindBundle(const std::string& target) {
     const bool isPath = target.find('/') != std::string::npos;
     const fs::path bundle = isPath ? fs::path(target) : findByName(target);
     std::error_code error;
@@ -51,26 +64,28 @@ fs::path bundleFolder(const std::string& target) {
     return bundle;
 }
 
-// "scheme:...": a letter, then letters, digits, '+', '-' or '.', then ':'.
+namespace {
+
+bool reportProblems(const fs::path& bundle) {
+    const std::vector<BundleProblem> problems = CheckBundle(bundle);
+    for (const BundleProblem& problem : problems) {
+        std::fprintf(stderr, "appbundle: %s\n", OneLine(problem.message).c_str());
+    }
+    return problems.empty();
+}
+
+// "scheme:...", as against a path.
 bool isURL(const std::string& text) {
     const std::size_t colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 ||
-        !std::isalpha(static_cast<unsigned char>(text[0]))) {
-        return false;
-    }
-    for (std::size_t i = 0; i < colon; ++i) {
-        const char c = text[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return true;
+    return colon != std::string::npos && IsUrlScheme(std::string_view(text).substr(0, colon));
 }
 
 } // namespace
 
+bool CheckBundleStarts(const std::string& target) { return reportProblems(FindBundle(target)); }
+
 int OpenDocumentsWith(const std::string& target, const std::vector<std::string>& documents) {
-    const fs::path bundle = bundleFolder(target);
+    const fs::path bundle = FindBundle(target);
     if (!BundlePassesArguments(bundle)) {
         Refuse(Quoted(bundle.string()) + " does not take documents: its Info.plist does not set " +
                kBundleLaunchPassesArgumentsKey + " to true (mkbundle --pass-arguments)");
@@ -84,8 +99,20 @@ int OpenDocumentsWith(const std::string& target, const std::vector<std::string>&
 }
 
 int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
-    const fs::path bundle = bundleFolder(target);
+    const fs::path bundle = FindBundle(target);
+    if (!arguments.empty() && !BundlePassesArguments(bundle)) {
+        Refuse(Quoted(bundle.string()) +
+               " takes no arguments: its launcher would drop them (its Info.plist does not set " +
+               kBundleLaunchPassesArgumentsKey + " to true); open it without any");
+    }
+    // The launcher says nothing when it starts nothing; the check says why.
+    if (!reportProblems(bundle)) {
+        return refusedStatus;
+    }
     const fs::path launcher = BundleLauncher(bundle);
+    if (launcher.empty()) {
+        Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
+    }
     const int status = RunToEnd(launcher, arguments, false);
     if (status < 0) {
         Refuse("cannot run " + Quoted(launcher.string()));

@@ -10,6 +10,3 @@
 /// sends its output and errors to /dev/null.
 int RunToEnd(const std::filesystem::path& program, const std::vector<std::string>& arguments,
              bool quiet);
-
-/// The program named `name` in a folder of $PATH; empty when there is none.
-std::filesystem::path FindOnPath(const std::string& name);

@@ -1,5 +1,6 @@
 #include "Refresh.h"
 
+#include "Command.h"
 #include "DataFolder.h"
 #include "Process.h"
 
@@ -13,53 +14,45 @@ const fs::path iconCacheFile = iconTheme / "icon-theme.cache";
 const fs::path themeIndex = iconTheme / "index.theme";
 const fs::path mimeFolder = "mime";
 const fs::path mimePackages = mimeFolder / "packages";
+const fs::path mimeCacheFile = mimeFolder / "mime.cache";
 // What update-mime-database writes beside the packages and media folders.
 constexpr const char* mimeDatabaseFiles[] = {
     "XMLnamespaces", "aliases",    "generic-icons", "globs",     "globs2", "icons",
     "magic",         "mime.cache", "subclasses",    "treemagic", "types",  "version"};
 
 void runIfThere(const char* tool, const std::vector<std::string>& arguments) {
-    const fs::path program = FindOnPath(tool);
-    if (!program.empty()) {
-        RunToEnd(program, arguments, true);
-    }
-}
-
-bool isEmptyFolder(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_directory(folder, error) && fs::is_empty(folder, error);
-}
-
-// A database of no package is no database: once the last package is gone, what
-// the tool wrote goes too, so the folder is as it was before the first one.
-void removeEmptyMimeDatabase(const fs::path& mime) {
-    std::error_code error;
-    for (const char* file : mimeDatabaseFiles) {
-        RemoveFile(mime / file);
-    }
-    for (const auto& item : fs::directory_iterator(mime, error)) {
-        if (item.path().filename() != "packages" && isEmptyFolder(item.path())) {
-            fs::remove(item.path(), error);
-        }
+    if (const std::optional<fs::path> program = FindOnPath(tool)) {
+        RunToEnd(*program, arguments, true);
     }
 }
 
 } // namespace
 
-std::vector<fs::path> DesktopCaches() { return {databaseFile, iconCacheFile}; }
+std::vector<fs::path> DesktopCaches() {
+    std::vector<fs::path> caches = {databaseFile, iconCacheFile};
+    for (const char* file : mimeDatabaseFiles) {
+        caches.push_back(mimeFolder / file);
+    }
+    return caches;
+}
 
-void RefreshMimeDatabase(const fs::path& dataFolder) {
-    if (!IsThere(dataFolder / mimePackages)) {
-        return;
+std::vector<fs::path> DesktopCacheFolders(const fs::path& dataFolder) {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(dataFolder / mimeFolder, error)) {
+        if (item.path().filename() != mimePackages.filename() && item.is_directory(error)) {
+            folders.push_back(mimeFolder / item.path().filename());
+        }
     }
-    runIfThere("update-mime-database", {(dataFolder / mimeFolder).string()});
-    if (isEmptyFolder(dataFolder / mimePackages)) {
-        removeEmptyMimeDatabase(dataFolder / mimeFolder);
-    }
+    return folders;
 }
 
 void RefreshDesktop(const fs::path& dataFolder, bool system, bool onlyExisting) {
-    RefreshMimeDatabase(dataFolder);
+    // The shared MIME database wants rebuilding after every change of a package.
+    if (IsThere(dataFolder / mimePackages) &&
+        (!onlyExisting || IsThere(dataFolder / mimeCacheFile))) {
+        runIfThere("update-mime-database", {(dataFolder / mimeFolder).string()});
+    }
     if (IsThere(dataFolder / applicationsFolder) &&
         (!onlyExisting || IsThere(dataFolder / databaseFile))) {
         runIfThere("update-desktop-database", {"-q", (dataFolder / applicationsFolder).string()});

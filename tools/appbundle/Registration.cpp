@@ -8,6 +8,8 @@
 #include "Manifest.h"
 #include "Refresh.h"
 #include "Refusal.h"
+#include "RegisteredBundles.h"
+#include "SharedFiles.h"
 #include "TypeFiles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 namespace fs = std::filesystem;
 
@@ -60,9 +61,13 @@ class Writing {
 public:
     Writing(const fs::path& data, const Manifest& earlier) : data(data), earlier(earlier) {}
 
-    void write(const DataFile& file) {
-        const std::vector<fs::path> newFolders = MakeFolders(data, file.relative.parent_path());
+    void makeFolders(const fs::path& relative) {
+        const std::vector<fs::path> newFolders = MakeFolders(data, relative);
         made.insert(made.end(), newFolders.begin(), newFolders.end());
+    }
+
+    void write(const DataFile& file) {
+        makeFolders(file.relative.parent_path());
         const bool wasOurs = contains(earlier.files, file.relative);
         WriteWhole(data / file.relative, file.contents);
         if (!wasOurs) {
@@ -79,7 +84,9 @@ public:
     }
 
     const std::vector<fs::path>& madeFolders() const { return made; }
-    void noteAdded(const fs::path& file) { added.push_back(file); }
+    void noteAdded(const std::vector<fs::path>& files) {
+        added.insert(added.end(), files.begin(), files.end());
+    }
 
 private:
     const fs::path& data;
@@ -88,77 +95,77 @@ private:
     std::vector<fs::path> made;
 };
 
+// Writes the bundle's files and answers its manifest; the folders it made join
+// the shared ones.
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
-                      const std::vector<DataFile>& files, Writing& writing) {
-    Manifest manifest{info.bundle, {}, earlier.folders, earlier.defaults};
+                      const std::vector<DataFile>& files, Writing& writing, Manifest& shared) {
+    Manifest manifest{info.bundle, info.name, {}, {}, {}, false};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
     }
-    manifest.folders.insert(manifest.folders.end(), writing.madeFolders().begin(),
-                            writing.madeFolders().end());
+    shared.folders.insert(shared.folders.end(), writing.madeFolders().begin(),
+                          writing.madeFolders().end());
     // What the earlier registration wrote and this one does not (an icon of
     // another size) goes.
     for (const fs::path& file : earlier.files) {
         if (!contains(manifest.files, file) && !contains(DesktopCaches(), file)) {
-            RemoveFile(data / file);
+            RemoveFile(data, file);
         }
     }
-    std::vector<fs::path> cachesBefore;
-    for (const fs::path& cache : DesktopCaches()) {
-        if (IsThere(data / cache)) {
-            cachesBefore.push_back(cache);
-        }
-    }
-    RefreshDesktop(data, data == DataFolder(true), false);
-    // A cache the refresh made is this registration's to take back.
-    for (const fs::path& cache : DesktopCaches()) {
-        const bool made = IsThere(data / cache) && !contains(cachesBefore, cache);
-        if (made) {
-            writing.noteAdded(cache);
-        }
-        if (made || (contains(earlier.files, cache) && IsThere(data / cache))) {
-            manifest.files.push_back(cache);
-        }
-    }
-    manifest.folders = RemoveEmptyFolders(data, manifest.folders);
     return manifest;
 }
 
-// The identifier of the registration that `target` names: a bundle's path, or
-// the identifier itself.
-std::string registeredIdentifier(const std::string& target, const fs::path& data) {
-    if (isPlainIdentifier(target) && !target.ends_with(BundleLayout::applicationExtension)) {
-        return target;
-    }
-    std::error_code error;
-    const fs::path bundle = fs::weakly_canonical(fs::absolute(target, error), error);
-    // The bundle may have moved or gone since: its manifest still knows it.
-    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
-        const std::string identifier = IdentifierOfManifest(item.path().filename().string());
-        if (identifier.empty()) {
-            continue;
+void refuseCollision(const BundleInfo& info, const Manifest& earlier) {
+    Refuse("the identifier " + Quoted(info.identifier) + " is registered for " +
+           Quoted(earlier.bundle.string()) + ", not " + Quoted(info.bundle.string()) +
+           " (--replace replaces it)");
+}
+
+// The manifest written before any other file, naming every file this
+// registration may write: a registration cut short by a kill leaves no file
+// that a manifest does not own, and the next one takes up where it ended.
+// (Folders are shared, and recorded in the shared list.)
+Manifest intended(const Manifest& earlier, const BundleInfo& info,
+                  const std::vector<DataFile>& files, bool byWatcher) {
+    Manifest intent = earlier;
+    intent.bundle = info.bundle;
+    intent.name = info.name;
+    intent.byWatcher = byWatcher;
+    for (const DataFile& file : files) {
+        if (!contains(intent.files, file.relative)) {
+            intent.files.push_back(file.relative);
         }
-        const std::optional<Manifest> manifest = ReadManifest(item.path());
-        if (manifest && manifest->bundle == bundle) {
-            return identifier;
-        }
     }
-    Refuse(Quoted(target) + " is not registered");
+    return intent;
 }
 
 } // namespace
 
-void RegisterBundle(const fs::path& bundle, bool system, bool makeDefault) {
+std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bool makeDefault,
+                           Registrar registrar) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
-    if (access(info.executable.c_str(), X_OK) != 0) {
-        Refuse(Quoted(info.bundle.string()) + " has no executable " +
-               Quoted(info.executable.string()));
+    if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
+        Refuse(Quoted(info.bundle.string()) + " has no executable in " +
+               std::string(BundleLayout::executableFolder) + " that its CFBundleExecutable names");
     }
     const fs::path data = DataFolder(system);
-    const Manifest earlier =
-        ReadManifest(data / ManifestPath(identifier)).value_or(Manifest{{}, {}, {}, {}});
+    const DataFolderLock lock(data);
+    const fs::path manifestPath = data / ManifestPath(identifier);
+    const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
+    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, {}, {}, false});
+    const bool byUser = earlierManifest && !earlierManifest->byWatcher;
+    if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
+        Refuse(Quoted(info.bundle.string()) + " has the identifier " + Quoted(identifier) + " of " +
+               Quoted(earlier.bundle.string()) + ", registered by hand");
+    }
+    // A bundle that moved leaves nothing at its old path: that is no collision.
+    if (!earlier.bundle.empty() && earlier.bundle != info.bundle && IsThere(earlier.bundle) &&
+        !replace) {
+        refuseCollision(info, earlier);
+    }
+    const bool byWatcher = registrar == Registrar::watcher && !byUser;
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     const DesktopTypes types = DesktopTypesOf(info);
@@ -172,57 +179,72 @@ void RegisterBundle(const fs::path& bundle, bool system, bool makeDefault) {
         }
     }
 
-    std::error_code error;
-    fs::create_directories(data, error);
+    Manifest shared = ReadSharedList(data);
     Writing writing(data, earlier);
+    const Manifest intent = intended(earlier, info, files, byWatcher);
     try {
-        Manifest manifest = registration(info, data, earlier, files, writing);
+        writing.makeFolders(applicationsFolder);
+        WriteWhole(manifestPath, ManifestText(intent));
+        if (earlier.bundle.empty()) {
+            writing.noteAdded({ManifestPath(identifier)});
+        }
+        Manifest manifest = registration(info, data, earlier, files, writing, shared);
+        manifest.byWatcher = byWatcher;
+        writing.noteAdded(RefreshShared(data, system, shared));
         manifest.defaults = SetDefaultApplications(
             DefaultApplicationsFile(system),
             makeDefault && info.passesArguments ? types.defaultTypes : std::vector<std::string>{},
             EntryPath(identifier).filename().string(), earlier.defaults);
-        WriteWhole(data / ManifestPath(identifier), ManifestText(manifest));
+        WriteWhole(manifestPath, ManifestText(manifest));
+        SettleShared(data, system, shared);
     } catch (const Refusal&) {
+        // The earlier manifest owns what the earlier registration wrote.
+        std::error_code ignored;
+        if (earlierManifest) {
+            WriteWhole(manifestPath, ManifestText(earlier));
+        } else {
+            fs::remove(manifestPath, ignored);
+        }
         writing.takeBack();
         throw;
     }
+    return identifier;
 }
 
 void UnregisterBundle(const std::string& target, bool system) {
     const fs::path data = DataFolder(system);
-    const std::string identifier = registeredIdentifier(target, data);
-    const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier));
+    const std::optional<RegisteredBundle> found = FindRegisteredBundle(target, system);
+    if (!found) {
+        Refuse(Quoted(target) + " is not registered");
+    }
+    const DataFolderLock lock(data);
+    // Another unregister may have taken it while this one waited.
+    const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(found->identifier));
     if (!manifest) {
-        Refuse(Quoted(identifier) + " is not registered");
+        Refuse(Quoted(found->identifier) + " is not registered");
     }
+    Manifest shared = ReadSharedList(data);
     for (const fs::path& file : manifest->files) {
-        RemoveFile(data / file);
+        // A manifest of an earlier release lists the caches it made: they are
+        // shared now.
+        if (contains(DesktopCaches(), file)) {
+            shared.files.push_back(file);
+        } else {
+            RemoveFile(data, file);
+        }
     }
+    shared.folders.insert(shared.folders.end(), manifest->folders.begin(), manifest->folders.end());
     RestoreDefaultApplications(DefaultApplicationsFile(system), manifest->defaults,
-                               EntryPath(identifier).filename().string());
-    RemoveFile(data / ManifestPath(identifier));
-    RefreshMimeDatabase(data);
-    RemoveEmptyFolders(data, manifest->folders);
-    RefreshDesktop(data, system, true);
+                               EntryPath(found->identifier).filename().string());
+    RemoveFile(data, ManifestPath(found->identifier));
+    RefreshShared(data, system, shared);
+    SettleShared(data, system, shared);
 }
 
 void ListBundles(bool system) {
-    const fs::path folder = DataFolder(system) / applicationsFolder;
-    std::error_code error;
-    std::set<fs::path> manifests;
-    for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (!IdentifierOfManifest(item.path().filename().string()).empty()) {
-            manifests.insert(item.path());
-        }
-    }
-    for (const fs::path& path : manifests) {
-        try {
-            const std::optional<Manifest> manifest = ReadManifest(path);
-            std::printf("%s\t%s\t%s\n", IdentifierOfManifest(path.filename().string()).c_str(),
-                        manifest->bundle.c_str(),
-                        IsThere(manifest->bundle) ? "present" : "missing");
-        } catch (const Refusal& refusal) {
-            std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
-        }
+    for (const RegisteredBundle& registered : RegisteredBundles(DataFolder(system))) {
+        const fs::path& bundle = registered.manifest.bundle;
+        std::printf("%s\t%s\t%s\n", registered.identifier.c_str(), bundle.c_str(),
+                    IsThere(bundle) ? "present" : "missing");
     }
 }

@@ -23,8 +23,8 @@ void AddTypeFiles(std::vector<DataFile>& files, const BundleInfo& info,
     }
     files.push_back({MimePackagePath(identifier), MimePackageText(types.packageTypes)});
     for (const PackageType& type : types.packageTypes) {
-        for (DataFile& icon : ThemeIconsOf(info.resources, type.iconFile,
-                                           MimeTypeIconName(type.mimeType), "mimetypes")) {
+        for (DataFile& icon :
+             ThemeIconsOf(info, type.iconFile, MimeTypeIconName(type.mimeType), "mimetypes")) {
             files.push_back(std::move(icon));
         }
     }

@@ -4,10 +4,32 @@
 #include "Options.h"
 #include "Refusal.h"
 #include "Registration.h"
+#include "Watcher.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+WatchSettings WatchSettingsOf(const AppbundleOptions& options) {
+    WatchSettings settings{{}, options.system, options.quietPeriod};
+    for (const std::string& folder : options.extra) {
+        std::filesystem::path path = std::filesystem::absolute(folder).lexically_normal();
+        // "Apps/" names the folder Apps, not an empty name inside it.
+        if (!path.has_filename() && path != path.root_path()) {
+            path = path.parent_path();
+        }
+        settings.folders.push_back(path);
+    }
+    if (settings.folders.empty()) {
+        settings.folders = DefaultWatchedFolders(options.system);
+    }
+    return settings;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -18,7 +40,7 @@ int main(int argc, char** argv) {
             std::fputs(usageText, stdout);
             break;
         case Command::registerBundle:
-            RegisterBundle(options.target, options.system, options.makeDefault);
+            RegisterBundle(options.target, options.system, options.replace, options.makeDefault);
             break;
         case Command::unregisterBundle:
             UnregisterBundle(options.target, options.system);
@@ -29,10 +51,15 @@ int main(int argc, char** argv) {
         case Command::open:
             return options.withDocuments ? OpenDocumentsWith(options.target, options.extra)
                                          : OpenBundle(options.target, options.extra);
+        case Command::check:
+            return CheckBundleStarts(options.target) ? succeeded : refusedStatus;
+        case Command::watch:
+            WatchFolders(WatchSettingsOf(options));
+            break;
         }
         return succeeded;
     } catch (const Refusal& refusal) {
-        std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
+        std::fprintf(stderr, "appbundle: %s\n", OneLine(refusal.message).c_str());
         return refusal.status;
     }
 }

@@ -1,13 +1,13 @@
 #include "BundlePlan.h"
 
+#include "BaseSystem.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
-#include "Files/Files.h"
+#include "MacRomanName.h"
 
 #include <unistd.h>
 
-#include <cstring>
-
+#include <algorithm>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -22,26 +22,9 @@ constexpr const char* identifierPrefix = "org.appinterface.";
 
 std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
 
-// The launcher finds the item by its Mac Roman name, which is cut short past 63
-// bytes; a longer name would never be found.
 void checkMacName(const std::string& name, const std::string& what) {
-    // Mac Roman never takes more bytes than UTF-8, so the name's size is room enough.
-    std::string macRoman(name.size() + 1, '\0');
-    CFStringRef text =
-        CFStringCreateWithCString(kCFAllocatorDefault, name.c_str(), kCFStringEncodingUTF8);
-    const bool converts =
-        text != nullptr &&
-        CFStringGetCString(text, macRoman.data(), static_cast<CFIndex>(macRoman.size()),
-                           kCFStringEncodingMacRoman);
-    if (text != nullptr) {
-        CFRelease(text);
-    }
-    if (!converts) {
-        refuse(what + " " + inQuotes(name) + " cannot be written in Mac Roman");
-    }
-    if (std::strlen(macRoman.c_str()) > kFSSpecMaxNameLength) {
-        refuse(what + " " + inQuotes(name) + " is longer than " +
-               std::to_string(kFSSpecMaxNameLength) + " bytes in Mac Roman");
+    if (std::optional<std::string> problem = MacNameProblem(name)) {
+        refuse(what + " " + inQuotes(name) + " " + *problem);
     }
 }
 
@@ -90,27 +73,43 @@ void checkLaunchedItem(const fs::path& item) {
 }
 
 // The files whose libraries travel: the launcher always; with
-// --bundle-libraries every file among the resources too. Links are copied as
-// links, so they are not followed.
+// --bundle-libraries every file among the resources too, as copied (a link
+// kept as a link leads to a file that is followed itself).
 std::vector<BundledFile> filesToFollow(const BundlePlan& plan, bool bundleLibraries) {
     std::vector<BundledFile> files{
         {plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}};
-    for (const fs::path& resource : bundleLibraries ? plan.resources : std::vector<fs::path>{}) {
-        fs::path inBundle = fs::path(BundleLayout::resources) / ItemName(resource);
-        std::error_code error;
-        fs::file_status status = fs::symlink_status(resource, error);
-        if (fs::is_regular_file(status)) {
-            files.push_back({resource, inBundle});
-        } else if (fs::is_directory(status)) {
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(resource)) {
-                if (fs::is_regular_file(entry.symlink_status())) {
-                    files.push_back(
-                        {entry.path(), inBundle / entry.path().lexically_relative(resource)});
-                }
-            }
+    for (const ResourceEntry& entry : plan.resources.entries) {
+        if (bundleLibraries && entry.kind == ResourceEntry::Kind::file) {
+            files.push_back({entry.source, entry.inBundle});
         }
     }
     return files;
+}
+
+// Each name given to --include-library or --exclude-library must name a
+// library that some file needs: a mistyped name would otherwise do nothing.
+void checkLibraryChoice(BundlePlan& plan, const LibraryChoice& choice,
+                        const std::set<std::string>& needed) {
+    auto named = [&](const std::string& given) {
+        return std::ranges::find_if(
+            needed, [&](const std::string& name) { return NamesLibrary(given, name); });
+    };
+    for (const auto& [option, names] : {std::pair{"--include-library", &choice.include},
+                                        {"--exclude-library", &choice.exclude}}) {
+        for (const std::string& given : *names) {
+            if (named(given) == needed.end()) {
+                refuse(std::string(option) + " " + inQuotes(given) +
+                       " names no library that the bundle's files need");
+            }
+        }
+    }
+    for (const std::string& given : choice.include) {
+        if (IsCLibraryPart(*named(given))) {
+            plan.warnings.push_back(*named(given) +
+                                    " is part of the C library, which only the machine's own "
+                                    "copy can be: it is not copied (--include-library ignored)");
+        }
+    }
 }
 
 void planLibraries(BundlePlan& plan, const BundleOptions& options) {
@@ -121,6 +120,14 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
         refuse(missing.name + ", needed by " + inQuotes(missing.neededBy.string()) +
                ", is not found (--allow-missing leaves it to the system)");
     }
+    if (!dependencies.conflicts.empty()) {
+        const LibraryConflict& conflict = dependencies.conflicts.front();
+        refuse("two libraries named " + conflict.name + ": " + inQuotes(conflict.first.string()) +
+               " and " + inQuotes(conflict.second.string()) + " (needed by " +
+               inQuotes(conflict.secondNeededBy.string()) +
+               "); the bundle can carry only one (--exclude-library leaves it to the system)");
+    }
+    checkLibraryChoice(plan, options.libraryChoice, dependencies.neededNames);
     plan.libraries = std::move(dependencies.libraries);
     plan.missing = std::move(dependencies.missing);
     plan.runPathEdits = std::move(dependencies.runPathEdits);
@@ -179,7 +186,12 @@ void checkAuthorInfo(plist_t author, const BundleOptions& options, BundlePlan& p
 BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     BundlePlan plan;
     plan.output = options.output;
-    std::string fileName = options.output.filename().string();
+    plan.allowMissing = options.allowMissing;
+    // Only listing, the bundle's name matters only as the launcher's.
+    std::string fileName =
+        options.output.empty() && options.listLibraries
+            ? ItemName(options.resources.front()) + std::string(BundleLayout::applicationExtension)
+            : options.output.filename().string();
     if (fileName.size() <= BundleLayout::applicationExtension.size() ||
         !fileName.ends_with(BundleLayout::applicationExtension)) {
         refuse("output " + inQuotes(options.output.string()) + " must be named NAME.app");
@@ -213,7 +225,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     }
     checkMacName(plan.launchName, "program name");
     checkLaunchedItem(*launched);
-    plan.resources = options.resources;
+    plan.resources = PlanResourceCopies(options.resources);
+    plan.warnings = plan.resources.warnings;
     CheckDesktopOptions(options.desktop);
     if (!options.desktop.icon.empty() && names.contains(ItemName(options.desktop.icon))) {
         refuse("two resources are named " + inQuotes(ItemName(options.desktop.icon)));

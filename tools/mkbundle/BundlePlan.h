@@ -4,6 +4,7 @@
 #include "Dependencies.h"
 #include "InfoPlistMerge.h"
 #include "Options.h"
+#include "ResourceCopy.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ struct BundlePlan {
     std::string identifier;
     std::string launchName;
     std::filesystem::path launcher;
-    std::vector<std::filesystem::path> resources;
+    ResourceCopies resources;
     DesktopOptions desktop;
     DocumentOptions documents;
     SharedPlist authorInfo; // --info-plist; null: none
@@ -24,6 +25,8 @@ struct BundlePlan {
     std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)
     std::vector<RunPathEdit> runPathEdits;
     std::filesystem::path patchelf; // when there are RUNPATHs to write
+    bool allowMissing = false;      // a library the loader does not find is no refusal
+    std::vector<std::string> warnings;
 };
 
 /// Why a bundle is not written: one line for the user.
@@ -33,9 +36,10 @@ struct BundleRefusal {
 
 /// Checks the options against the file system and fills in the defaults.
 /// Finds the libraries the bundle carries. Throws BundleRefusal for a missing
-/// program, launcher or library (unless allowed), a name the bundle cannot
-/// carry, an output that exists (unless forced or only listing), or RUNPATHs
-/// to write without patchelf.
+/// program, launcher or library (unless allowed), a dangling link, a name the
+/// bundle cannot carry, an output that exists (unless forced or only listing),
+/// two different libraries of one name, a library option that names no
+/// library met, or RUNPATHs to write without patchelf.
 BundlePlan PlanBundle(const BundleOptions& options, const std::filesystem::path& toolPath);
 
 /// The file name an item gets in the bundle.

@@ -1,12 +1,15 @@
 #include "BundleWriter.h"
 
+#include "BundleCheck.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
+#include "ElfFile.h"
 #include "InfoPlist.h"
 #include "InfoPlistMerge.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -27,14 +30,68 @@ struct PartialBundle {
     }
 };
 
+// What patchelf must leave as it was: a damaged string table shows in the
+// names of the dynamic symbols, or in the libraries needed.
+bool keptIntact(const ElfFile& before, const std::optional<ElfFile>& after,
+                const RunPathEdit& edit) {
+    std::vector<std::string> needed = before.needed;
+    for (const auto& [old, renamed] : edit.needed) {
+        std::ranges::replace(needed, old, renamed);
+    }
+    return after && after->dynamicSymbols == before.dynamicSymbols && after->needed == needed &&
+           (edit.runPath.empty() || after->runPath == edit.runPath);
+}
+
 // The copy only: a library's own file may well be read-only for its owner.
-void setRunPath(const fs::path& patchelf, const fs::path& file, const std::string& runPath) {
+void editCopy(const fs::path& patchelf, const fs::path& file, const RunPathEdit& edit) {
+    const std::optional<ElfFile> before = ReadElfFile(file);
+    if (!before) {
+        throw BundleRefusal{"'" + file.string() + "' cannot be read as an ELF file"};
+    }
     fs::perms permissions = fs::status(file).permissions();
     fs::permissions(file, permissions | fs::perms::owner_write);
-    if (RunCommand(patchelf, {"--set-rpath", runPath, file.string()}).status != 0) {
-        throw BundleRefusal{"patchelf could not set the RUNPATH of '" + file.string() + "'"};
+    // One change a run: the installed patchelf, given several at once, may
+    // write one's string where another belongs. The old RUNPATH goes first,
+    // so that the new one is a string of its own: patchelf writes a new path
+    // over the old one (or blanks it), and the linker may have let the old
+    // one share its bytes with the end of a symbol's name.
+    std::vector<std::vector<std::string>> runs;
+    if (!edit.runPath.empty() && (!before->runPath.empty() || !before->rPath.empty())) {
+        runs.push_back({"--remove-rpath"});
+    }
+    for (const auto& [old, renamed] : edit.needed) {
+        runs.push_back({"--replace-needed", old, renamed});
+    }
+    if (!edit.runPath.empty()) {
+        runs.push_back({"--set-rpath", edit.runPath});
+    }
+    for (std::vector<std::string>& arguments : runs) {
+        arguments.push_back(file.string());
+        if (RunCommand(patchelf, arguments).status != 0) {
+            throw BundleRefusal{"patchelf could not change '" + file.string() + "' (" +
+                                arguments.front() + ")"};
+        }
+    }
+    if (!keptIntact(*before, ReadElfFile(file), edit)) {
+        throw BundleRefusal{"patchelf damaged the copy of '" + file.filename().string() +
+                            "' while setting its RUNPATH (its symbols or needs changed); "
+                            "the bundle is not written"};
     }
     fs::permissions(file, permissions);
+}
+
+// A bundle whose item would not start on this very machine is of no use
+// anywhere; a library left to the system on request is the user's choice.
+void checkStarts(const fs::path& bundle, const BundlePlan& plan) {
+    std::string reasons;
+    for (const BundleProblem& problem : CheckBundle(bundle)) {
+        if (!(problem.missingLibrary && plan.allowMissing)) {
+            reasons += (reasons.empty() ? "" : "; ") + problem.message;
+        }
+    }
+    if (!reasons.empty()) {
+        throw BundleRefusal{"the bundle would not start, so it is not written: " + reasons};
+    }
 }
 
 void fill(const fs::path& bundle, const BundlePlan& plan) {
@@ -63,11 +120,7 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
     WriteDocumentResources(plan.documents, bundle / BundleLayout::resources);
 
-    // copy keeps each file's permissions, so programs stay executable.
-    for (const fs::path& resource : plan.resources) {
-        fs::copy(resource, bundle / BundleLayout::resources / ItemName(resource),
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    }
+    CopyResources(plan.resources, bundle);
 
     if (!plan.libraries.empty()) {
         fs::create_directories(bundle / BundleLayout::privateFrameworks);
@@ -78,7 +131,7 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
         fs::copy_file(library.source, bundle / BundleLayout::privateFrameworks / library.name);
     }
     for (const RunPathEdit& edit : plan.runPathEdits) {
-        setRunPath(plan.patchelf, bundle / edit.inBundle, edit.runPath);
+        editCopy(plan.patchelf, bundle / edit.inBundle, edit);
     }
 }
 
@@ -90,6 +143,7 @@ void WriteBundle(const BundlePlan& plan) {
                           (output.filename().string() + ".partial-" + std::to_string(getpid()))};
     fs::remove_all(partial.path);
     fill(partial.path, plan);
+    checkStarts(partial.path, plan);
     if (plan.replaceOutput) {
         fs::remove_all(output);
     }

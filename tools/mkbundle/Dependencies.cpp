@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -20,36 +19,45 @@ struct Needer {
     fs::path origin;                  // what $ORIGIN stands for in its paths
     std::vector<fs::path> loaderPath; // the RPATH folders of the files that brought it in
     bool needsBundledLibrary = false;
+    std::vector<std::pair<std::string, std::string>> neededRenames;
 };
-
-// A RUNPATH or RPATH as folders. Only $ORIGIN is expanded: $LIB and $PLATFORM
-// name the machine that runs the program, so a folder using them is skipped.
-std::vector<fs::path> folders(const std::string& list, const fs::path& origin) {
-    std::vector<fs::path> result;
-    std::istringstream entries(list);
-    std::string entry;
-    while (std::getline(entries, entry, ':')) {
-        for (std::string_view token : {"${ORIGIN}", "$ORIGIN"}) {
-            for (std::size_t at; (at = entry.find(token)) != std::string::npos;) {
-                entry.replace(at, token.size(), origin.string());
-            }
-        }
-        if (!entry.empty() && entry.find('$') == std::string::npos) {
-            result.emplace_back(entry);
-        }
-    }
-    return result;
-}
 
 bool namedIn(const std::vector<std::string>& given, const std::string& name) {
     return std::ranges::any_of(given, [&](const std::string& g) { return NamesLibrary(g, name); });
 }
 
-bool isCopied(const std::string& name, const LibraryChoice& choice) {
-    // A name with a slash is a path that the loader opens as it is: a copy
-    // would never be looked at.
-    return name.find('/') == std::string::npos && !namedIn(choice.exclude, name) &&
-           (namedIn(choice.include, name) || !IsBaseSystemLibrary(name));
+// The name a library has in Contents/Frameworks: a need given as a path
+// (which the loader opens as it is) is copied under its file name.
+std::string frameworkName(const std::string& needed) {
+    return fs::path(needed).filename().string();
+}
+
+bool isCopied(const std::string& needed, const LibraryChoice& choice) {
+    const std::string name = frameworkName(needed);
+    // A copy of the C library is never used: including it is refused earlier.
+    return !namedIn(choice.exclude, name) &&
+           ((namedIn(choice.include, name) && !IsCLibraryPart(name)) || !IsBaseSystemLibrary(name));
+}
+
+// An absolute need is the one file it names; a relative path names a file
+// that depends on the folder the program is started from, which no bundle
+// can promise.
+std::optional<FoundLibrary> findNeeded(LibrarySearch& search, const std::string& needed,
+                                       const ElfFile& needer, const std::vector<fs::path>& own) {
+    if (needed.find('/') == std::string::npos) {
+        return search.find(needed, needer, own);
+    }
+    std::optional<ElfFile> elf =
+        fs::path(needed).is_absolute() ? ReadElfFile(needed) : std::nullopt;
+    if (elf && needer.canLoad(*elf)) {
+        return FoundLibrary{needed, std::move(*elf)};
+    }
+    return std::nullopt;
+}
+
+bool sameFile(const fs::path& one, const fs::path& other) {
+    std::error_code error;
+    return fs::equivalent(one, other, error);
 }
 
 std::string runPathToFrameworks(const fs::path& inBundle) {
@@ -61,12 +69,13 @@ std::string runPathToFrameworks(const fs::path& inBundle) {
 // A copy needs a new RUNPATH when it needs a bundled library, or when its own
 // paths would make it look outside the bundle; one that already leads to
 // Frameworks (the launcher) is left as it is.
-void planRunPath(const Needer& needer, std::vector<RunPathEdit>& edits) {
+void planEdit(const Needer& needer, std::vector<RunPathEdit>& edits) {
     std::string wanted = runPathToFrameworks(needer.file.inBundle);
     bool ownPaths = !needer.elf.runPath.empty() || !needer.elf.rPath.empty();
     bool alreadyWanted = needer.elf.runPath == wanted && needer.elf.rPath.empty();
-    if ((needer.needsBundledLibrary || ownPaths) && !alreadyWanted) {
-        edits.push_back({needer.file.inBundle, wanted});
+    bool setRunPath = (needer.needsBundledLibrary || ownPaths) && !alreadyWanted;
+    if (setRunPath || !needer.neededRenames.empty()) {
+        edits.push_back({needer.file.inBundle, setRunPath ? wanted : "", needer.neededRenames});
     }
 }
 
@@ -81,7 +90,7 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
         if (std::optional<ElfFile> elf = ReadElfFile(file.source)) {
             // The loader takes a program's $ORIGIN from where it really lies.
             needers.push_back(
-                {file, std::move(*elf), fs::canonical(file.source).parent_path(), {}});
+                {file, std::move(*elf), fs::canonical(file.source).parent_path(), {}, false, {}});
         }
     }
     std::map<std::string, std::size_t> libraryIndex;
@@ -89,28 +98,30 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
     for (std::size_t i = 0; i < needers.size(); ++i) {
         // Copies, since needers grows below.
         const ElfFile elf = needers[i].elf;
-        const fs::path source = needers[i].file.source;
-        const std::vector<fs::path> rPath = folders(elf.rPath, needers[i].origin);
-        const std::vector<fs::path> runPath = folders(elf.runPath, needers[i].origin);
-        // The libraries it brings in inherit its RPATH and its loaders'; a
-        // RUNPATH turns off its own RPATH, and for its own needs the loaders' too.
-        std::vector<fs::path> inherited = elf.runPath.empty() ? rPath : std::vector<fs::path>{};
-        inherited.insert(inherited.end(), needers[i].loaderPath.begin(),
-                         needers[i].loaderPath.end());
-        std::vector<fs::path> ownFolders = elf.runPath.empty() ? inherited : runPath;
+        const fs::path source = fs::weakly_canonical(needers[i].file.source);
+        const SearchFolders folders = FoldersFor(elf, needers[i].origin, needers[i].loaderPath);
 
-        for (const std::string& name : elf.needed) {
-            if (!isCopied(name, choice)) {
+        for (const std::string& needed : elf.needed) {
+            result.neededNames.insert(frameworkName(needed));
+            if (!isCopied(needed, choice)) {
                 continue;
             }
+            const std::string name = frameworkName(needed);
             needers[i].needsBundledLibrary = true;
-            if (auto known = libraryIndex.find(name); known != libraryIndex.end()) {
-                result.libraries[known->second].neededBy.push_back(source);
+            if (name != needed) {
+                needers[i].neededRenames.emplace_back(needed, name);
+            }
+            std::optional<FoundLibrary> found = findNeeded(search, needed, elf, folders.own);
+            if (!found) {
+                result.missing.push_back({needed, source});
                 continue;
             }
-            std::optional<FoundLibrary> found = search.find(name, elf, ownFolders);
-            if (!found) {
-                result.missing.push_back({name, source});
+            if (auto known = libraryIndex.find(name); known != libraryIndex.end()) {
+                BundledLibrary& library = result.libraries[known->second];
+                if (!sameFile(library.source, found->path)) {
+                    result.conflicts.push_back({name, library.source, found->path, source});
+                }
+                library.neededBy.push_back(source);
                 continue;
             }
             libraryIndex[name] = result.libraries.size();
@@ -118,11 +129,13 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
             needers.push_back({{found->path, fs::path(BundleLayout::privateFrameworks) / name},
                                std::move(found->elf),
                                fs::absolute(found->path).parent_path(),
-                               inherited});
+                               folders.inherited,
+                               false,
+                               {}});
         }
     }
     for (const Needer& needer : needers) {
-        planRunPath(needer, result.runPathEdits);
+        planEdit(needer, result.runPathEdits);
     }
     return result;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A file that goes into the bundle: where it comes from and where its copy
@@ -31,16 +33,29 @@ struct MissingLibrary {
     std::filesystem::path neededBy;
 };
 
-/// A copy in the bundle whose RUNPATH must lead to Contents/Frameworks.
+/// Two files that need a library of one name, found as two different files:
+/// one copy in Contents/Frameworks cannot serve both.
+struct LibraryConflict {
+    std::string name;
+    std::filesystem::path first;  // the copy chosen for the first file that needs it
+    std::filesystem::path second; // what another file would load
+    std::filesystem::path secondNeededBy;
+};
+
+/// A copy in the bundle whose RUNPATH must lead to Contents/Frameworks, and
+/// whose needs given as absolute paths must name the copies there.
 struct RunPathEdit {
     std::filesystem::path inBundle;
-    std::string runPath;
+    std::string runPath;                                     // empty: left as it is
+    std::vector<std::pair<std::string, std::string>> needed; // old DT_NEEDED, new one
 };
 
 struct Dependencies {
     std::vector<BundledLibrary> libraries;
     std::vector<MissingLibrary> missing;
+    std::vector<LibraryConflict> conflicts;
     std::vector<RunPathEdit> runPathEdits;
+    std::set<std::string> neededNames; // every library file name met, copied or not
 };
 
 /// Follows the dependencies of every ELF executable or shared object among

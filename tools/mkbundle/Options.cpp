@@ -9,6 +9,7 @@ const char* const usageText =
     "                [--pass-arguments] [--document-type NAME:EXT[,EXT...]:MIME/TYPE[:ICON]]...\n"
     "                [--url-scheme SCHEME]... [--info-plist FILE]\n"
     "                -o NAME.app PROGRAM [RESOURCE...]\n"
+    "A resource given as a link is copied as the file it names, under the link's name.\n"
     "Writes NAME.app: the launcher as Contents/MacOS/NAME, an Info.plist, and PROGRAM\n"
     "and the other resources in Contents/Resources. Opening the bundle starts the\n"
     "resource named by --launch (default: PROGRAM's file name).\n"
@@ -21,6 +22,7 @@ const char* const usageText =
     "  --exclude-library NAME  leave the library NAME to the system\n"
     "  --allow-missing         leave a library that is not found to the system\n"
     "  --list-libraries        print what would be copied and why; write nothing\n"
+    "                          (-o may be left out)\n"
     "The icon, names and category are what the desktop shows once the bundle is\n"
     "registered with appbundle.\n"
     "  --pass-arguments        the launcher hands its arguments (documents, links) to\n"
@@ -93,7 +95,7 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (options.help) {
         return options;
     }
-    if (options.output.empty()) {
+    if (options.output.empty() && !options.listLibraries) {
         throw UsageError{"no output bundle (-o NAME.app)"};
     }
     if (options.resources.empty()) {

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
         BundlePlan plan = PlanBundle(options, error ? std::filesystem::path(argv[0]) : self);
+        for (const std::string& warning : plan.warnings) {
+            std::fprintf(stderr, "mkbundle: %s\n", warning.c_str());
+        }
         for (const MissingLibrary& missing : plan.missing) {
             std::fprintf(stderr, "mkbundle: %s, needed by '%s', is not found: left to the system\n",
                          missing.name.c_str(), missing.neededBy.c_str());

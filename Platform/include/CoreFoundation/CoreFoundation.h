@@ -72,6 +72,15 @@ Boolean CFBooleanGetValue(CFBooleanRef boolean);
 
 // Arrays and dictionaries, as an Info.plist holds them (each value a CF object).
 // Given anything else, they answer 0 or null.
+/// How an array holds its values; only the CF-object kind exists here.
+struct CFArrayCallBacks {
+    CFIndex version;
+};
+inline constexpr CFArrayCallBacks kCFTypeArrayCallBacks{0};
+/// A new array holding `numValues` CF objects of `values`, each retained; null
+/// when `values` holds a null. The caller releases it.
+CFArrayRef CFArrayCreate(CFAllocatorRef allocator, const void** values, CFIndex numValues,
+                         const CFArrayCallBacks* callBacks);
 CFIndex CFArrayGetCount(CFArrayRef array);
 /// The value at `index` (0 to count - 1), or null outside that range; the array
 /// keeps it.
@@ -81,6 +90,15 @@ CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary);
 /// keeps it.
 const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key);
 
+// Locales.
+/// The language identifier that `localeIdentifier` names, as the Mac writes it:
+/// the Mac's English names as their codes ("Korean" is "ko"), the language in
+/// lower case, a region in upper case and a script capitalized, joined by "-"
+/// ("pt_br" is "pt-BR", "zh_hans" is "zh-Hans"). Null when it names no
+/// language. The caller releases it.
+CFStringRef CFLocaleCreateCanonicalLanguageIdentifierFromString(CFAllocatorRef allocator,
+                                                                CFStringRef localeIdentifier);
+
 // Bundles.
 /// The bundle at the folder `bundleURL` names, with its Info.plist read when
 /// first asked for; null when there is no such folder. The caller releases it.
@@ -88,9 +106,8 @@ CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 /// The bundle's CFBundleIdentifier, or null when it has none. Not released by
 /// the caller.
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
-/// Loads the bundle's executable (`Contents/MacOS/<CFBundleExecutable>`, else the
-/// bundle's name without its extension). False when there is none or it cannot
-/// be loaded.
+/// Loads the bundle's executable, the file CFBundleCopyExecutableURL names.
+/// False when there is none or it cannot be loaded.
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 /// The address of the exported function `functionName` of the loaded
 /// executable, loading it first if need be; null when there is none.
@@ -104,6 +121,15 @@ CFBundleRef CFBundleGetMainBundle();
 /// one (see Localizations below), else the Info.plist's; null when neither has
 /// it. Both files are read once per bundle. Not released by the caller.
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
+/// The Info.plist's own keys, in no language (empty when it has none or cannot
+/// be read); the bundle keeps it.
+CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
+/// The bundle's executable: `Contents/MacOS/<CFBundleExecutable>`, or
+/// `Contents/Linux/<CFBundleExecutable>` when only that exists; named as the
+/// bundle without its extension when the key is absent. Null when the key is
+/// not a file name (a path, "..") or there is no such file. The caller
+/// releases it.
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
 
 // Localizations: `Resources/<name>.lproj` folders. Info.plist values are
 // answered in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) where
@@ -114,6 +140,12 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
 /// The names of the bundle's localizations, as strings, sorted. The caller
 /// releases the array.
 CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
+/// Of `locArray` (localization names), the one the bundle services would use
+/// for the languages of `prefArray` (the user's, when null), most wanted first,
+/// as a one-element array; empty when none serves. Among several that serve a
+/// language equally ("de" and "German"), the first by its name's bytes. The
+/// caller releases the array.
+CFArrayRef CFBundleCopyLocalizationsForPreferences(CFArrayRef locArray, CFArrayRef prefArray);
 /// The value of `key` in `<localizationName>.lproj/<tableName>.strings` (table
 /// "Localizable" when `tableName` is null; the user's localization when
 /// `localizationName` is null); when it has none, `value` if that is not null,
@@ -174,3 +206,6 @@ inline constexpr std::string_view applicationExtension = ".app";
 /// The Info.plist Boolean key by which a bundle's launcher hands its arguments
 /// to the item it starts, as documents.
 #define kBundleLaunchPassesArgumentsKey "ZQLaunchPassesArguments"
+/// True when the bundle's Info.plist sets ZQLaunchPassesArguments to the Boolean
+/// true; any other value, or none, keeps the arguments back.
+bool BundleLaunchPassesArguments(CFBundleRef bundle);

@@ -205,6 +205,130 @@ TEST_F(BundleLocalization, CopiesAStringOfAnyTableAndLocalization) {
     CFRelease(bundle);
 }
 
+TEST_F(BundleLocalization, InfoDictionaryIsInNoLanguage) {
+    setenv("LANGUAGE", "de", 1);
+    CFBundleRef bundle = create();
+    CFDictionaryRef info = CFBundleGetInfoDictionary(bundle);
+    ASSERT_EQ(CFGetTypeID(info), CFDictionaryGetTypeID());
+    EXPECT_EQ(textOf(CFDictionaryGetValue(info, CFSTR("CFBundleName"))), "Plain");
+    EXPECT_EQ(CFDictionaryGetValue(info, CFSTR("Missing")), nullptr);
+    EXPECT_EQ(CFBundleGetInfoDictionary(bundle), info);
+    // A dictionary inside an Info.plist, or no dictionary at all, holds nothing.
+    CFTypeRef items = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("Items"));
+    EXPECT_EQ(CFDictionaryGetValue(static_cast<CFDictionaryRef>(items), CFSTR("x")), nullptr);
+    EXPECT_EQ(CFDictionaryGetValue(nullptr, CFSTR("CFBundleName")), nullptr);
+    EXPECT_EQ(CFDictionaryGetValue(info, nullptr), nullptr);
+    EXPECT_EQ(CFBundleGetInfoDictionary(nullptr), nullptr);
+    CFRelease(bundle);
+}
+
+namespace {
+
+// A new array of the strings `texts`; the caller releases it.
+CFArrayRef arrayOf(const std::vector<const char*>& texts) {
+    std::vector<CFStringRef> strings;
+    for (const char* text : texts) {
+        strings.push_back(
+            CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8));
+    }
+    std::vector<const void*> values(strings.begin(), strings.end());
+    CFArrayRef array = CFArrayCreate(kCFAllocatorDefault, values.data(),
+                                     static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks);
+    for (CFStringRef string : strings) {
+        CFRelease(string);
+    }
+    return array;
+}
+
+// The strings of `array`, released, joined by ",".
+std::string takeTexts(CFArrayRef array) {
+    std::string texts;
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        texts += (i > 0 ? "," : "") + textOf(CFArrayGetValueAtIndex(array, i));
+    }
+    CFRelease(array);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(BundleLocalization, ChoosesALocalizationForExplicitPreferences) {
+    setenv("LANGUAGE", "ko", 1);
+    const struct {
+        const char* what;
+        std::vector<const char*> localizations;
+        std::vector<const char*> preferences;
+        bool userPreferences;
+        const char* chosen;
+    } cases[] = {
+        {"full name first", {"de", "de_DE", "en"}, {"de_DE"}, false, "de_DE"},
+        {"then the language alone", {"de_AT", "de", "en"}, {"de_DE"}, false, "de"},
+        {"then any region", {"de_AT", "en"}, {"de_DE"}, false, "de_AT"},
+        {"a later preference", {"en", "fr"}, {"it", "fr"}, false, "fr"},
+        {"none served", {"en", "fr"}, {"it"}, false, ""},
+        {"two alike: the first by bytes", {"de", "German"}, {"de"}, false, "German"},
+        {"dash and underscore alike: the first by bytes",
+         {"de_DE", "de-DE"},
+         {"de_DE"},
+         false,
+         "de-DE"},
+        {"the Mac's name", {"Korean", "en"}, {"ko"}, false, "Korean"},
+        {"null preferences: the user's", {"en", "ko"}, {}, true, "ko"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFArrayRef localizations = arrayOf(c.localizations);
+        CFArrayRef preferences = c.userPreferences ? nullptr : arrayOf(c.preferences);
+        EXPECT_EQ(takeTexts(CFBundleCopyLocalizationsForPreferences(localizations, preferences)),
+                  c.chosen);
+        CFRelease(localizations);
+        CFRelease(preferences);
+    }
+    // The environment is read, not changed.
+    EXPECT_STREQ(std::getenv("LANGUAGE"), "ko");
+}
+
+TEST(CFArrayCreate, HoldsAndRetainsItsValues) {
+    CFStringRef held = CFStringCreateWithCString(kCFAllocatorDefault, "x", kCFStringEncodingUTF8);
+    const void* values[] = {held, CFSTR("y")};
+    CFArrayRef array = CFArrayCreate(kCFAllocatorDefault, values, 2, &kCFTypeArrayCallBacks);
+    CFRelease(held);
+    EXPECT_EQ(takeTexts(array), "x,y");
+    const void* withNull[] = {CFSTR("y"), nullptr};
+    EXPECT_EQ(CFArrayCreate(kCFAllocatorDefault, withNull, 2, &kCFTypeArrayCallBacks), nullptr);
+    EXPECT_EQ(CFArrayCreate(kCFAllocatorDefault, nullptr, 1, &kCFTypeArrayCallBacks), nullptr);
+    EXPECT_EQ(takeTexts(CFArrayCreate(kCFAllocatorDefault, nullptr, 0, &kCFTypeArrayCallBacks)),
+              "");
+}
+
+TEST(CFLocaleCreateCanonicalLanguageIdentifierFromString, WritesIdentifiersAsTheMacDoes) {
+    const struct {
+        const char* name;
+        const char* identifier;
+    } cases[] = {
+        {"de", "de"},           {"DE", "de"},
+        {"German", "de"},       {"Korean", "ko"},
+        {"norwegian", "nb"},    {"pt_BR", "pt-BR"},
+        {"pt-br", "pt-BR"},     {"zh-Hans", "zh-Hans"},
+        {"zh_hans", "zh-Hans"}, {"zh_Hant_TW", "zh-Hant-TW"},
+        {"es_419", "es-419"},   {"gsw", "gsw"},
+        {"Base", "(null)"},     {"d", "(null)"},
+        {"de_", "(null)"},      {"de_DEU", "(null)"},
+        {"de.UTF-8", "(null)"}, {"", "(null)"},
+    };
+    for (const auto& c : cases) {
+        CFStringRef name =
+            CFStringCreateWithCString(kCFAllocatorDefault, c.name, kCFStringEncodingUTF8);
+        CFStringRef identifier =
+            CFLocaleCreateCanonicalLanguageIdentifierFromString(kCFAllocatorDefault, name);
+        EXPECT_EQ(identifier != nullptr ? takeText(identifier) : textOf(nullptr), c.identifier)
+            << c.name;
+        CFRelease(name);
+    }
+    EXPECT_EQ(CFLocaleCreateCanonicalLanguageIdentifierFromString(kCFAllocatorDefault, nullptr),
+              nullptr);
+}
+
 TEST_F(BundleLocalization, RunningOutOfMemoryAnswersNothingRatherThanThrowing) {
     setenv("LANGUAGE", "de", 1);
     // Each call answers as text: a string's, or the count of an array.

@@ -154,6 +154,73 @@ TEST_F(PlugInBundle, LoadsOnlyTheExecutableItsInfoPlistOrItsNameGives) {
     }
 }
 
+TEST_F(PlugInBundle, ExecutableURLStaysInsideTheBundle) {
+    const auto file = [](const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        WriteFile(path, "#!/bin/sh\n");
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        const char* executable; // relative to Contents; empty: none
+    } cases[] = {
+        {"in MacOS",
+         [&](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             file(contents / "MacOS/Module");
+             file(contents / "Linux/Module");
+         },
+         "MacOS/Module"},
+        {"in Linux only",
+         [&](const fs::path& contents) {
+             writeInfo(contents, executableEntry("Module"));
+             file(contents / "Linux/Module");
+         },
+         "Linux/Module"},
+        {"no key: the bundle's name",
+         [&](const fs::path& contents) { file(contents / "MacOS/Plug"); }, "MacOS/Plug"},
+        {"missing",
+         [&](const fs::path& contents) { writeInfo(contents, executableEntry("Module")); }, ""},
+        {"an absolute path",
+         [&](const fs::path& contents) {
+             writeInfo(contents, executableEntry("/usr/bin/true"));
+             file(contents / "MacOS/Plug");
+         },
+         ""},
+        {"a path climbing out",
+         [&](const fs::path& contents) {
+             writeInfo(contents, executableEntry("../../../usr/bin/true"));
+             file(contents / "MacOS/Plug");
+         },
+         ""},
+        {"not a string",
+         [&](const fs::path& contents) {
+             writeInfo(contents, "<key>CFBundleExecutable</key><integer>1</integer>");
+             file(contents / "MacOS/Plug");
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path contents = makeContents();
+        c.arrange(contents);
+        CFBundleRef plugIn = open();
+        const Released owner(plugIn);
+        CFURLRef url = CFBundleCopyExecutableURL(plugIn);
+        std::string path;
+        if (url != nullptr) {
+            UInt8 buffer[4096];
+            ASSERT_TRUE(CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer));
+            path = reinterpret_cast<const char*>(buffer);
+            CFRelease(url);
+        }
+        const std::string expected =
+            *c.executable == '\0' ? "" : (contents / c.executable).string();
+        EXPECT_EQ(path, expected);
+    }
+    EXPECT_EQ(CFBundleCopyExecutableURL(nullptr), nullptr);
+}
+
 TEST_F(PlugInBundle, AnswersNullForWhatIsNoBundleOrNoName) {
     copyModule(makeContents() / "MacOS" / "Plug");
     CFBundleRef plugIn = open();

@@ -103,6 +103,14 @@ ProgramRun AppbundleTest::appbundle(const std::vector<std::string>& arguments,
     return RunProgram("/bin/sh", work(), command);
 }
 
+std::string AppbundleTest::overSystemShare(const fs::path& system) const {
+    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+        return {};
+    }
+    return "exec unshare -m --propagation private sh -c 'mount --bind \"" + system.string() +
+           "\" /usr/local/share && exec \"$0\" \"$@\"' ";
+}
+
 fs::path AppbundleTest::makeBundle(const fs::path& folder, const std::string& name,
                                    const std::vector<std::string>& options) const {
     fs::create_directories(folder);

@@ -37,6 +37,10 @@ protected:
 
     ProgramRun appbundle(const std::vector<std::string>& arguments,
                          const std::string& prefix = "") const;
+    /// A prefix for appbundle that mounts `system` over /usr/local/share in a
+    /// mount namespace of the run's own, so that the machine's own folder is
+    /// never touched; empty when this machine permits no such namespace.
+    std::string overSystemShare(const fs::path& system) const;
     /// Name.app in `folder`, made by mkbundle with `options`, starting the probe.
     fs::path makeBundle(const fs::path& folder, const std::string& name,
                         const std::vector<std::string>& options = {}) const;

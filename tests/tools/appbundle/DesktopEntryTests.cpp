@@ -41,9 +41,22 @@ TEST(DesktopEntryText, QuotesExecArgumentsWithTheirSpecialCharacters) {
 
 TEST(DesktopEntryText, NamesTheLocaleOfEachLocalization) {
     const std::pair<std::string, std::string> cases[] = {
-        {"de", "de"},         {"pt-BR", "pt_BR"},   {"en_GB", "en_GB"}, {"German", "de"},
-        {"zh-Hans", "zh_CN"}, {"zh-Hant", "zh_TW"}, {"Base", ""},       {"x", ""},
-        {"de-", ""},          {"de/x", ""},         {"de@euro", ""},
+        {"de", "de"},
+        {"pt-BR", "pt_BR"},
+        {"en_GB", "en_GB"},
+        {"German", "de"},
+        {"zh-Hans", "zh_CN"},
+        {"zh-Hant", "zh_TW"},
+        {"Base", ""},
+        {"x", ""},
+        {"de-", ""},
+        {"de/x", ""},
+        {"de@euro", ""},
+        {"Korean", "ko"},
+        {"pt_br", "pt_BR"},
+        {"zh_CN", "zh_CN"},
+        {"zh-Hans-SG", "zh_CN"},
+        {"sr-Latn", "sr"},
     };
     for (const auto& [localization, locale] : cases) {
         EXPECT_EQ(EntryLocale(localization), locale) << localization;

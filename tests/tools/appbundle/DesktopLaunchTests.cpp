@@ -98,12 +98,18 @@ TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
     const ProgramRun run = appbundle({"open", "Nowhere"});
     EXPECT_EQ(ExitStatus(run), 1);
     EXPECT_EQ(run.errors, "appbundle: no application named 'Nowhere' in ., ~/Applications, "
-                          "/usr/local/Applications, /Applications\n");
+                          "/usr/local/Applications, /Applications, and none registered by "
+                          "that name\n");
 }
 
 TEST_F(OpenTest, TheLaunchersFailureIsItsStatus) {
     const fs::path app = MakeBundle(temp.path(), "Broken");
-    // A launcher that ends with a status of its own.
+    // A bundle that would start its item, with a launcher that ends with a
+    // status of its own.
+    CopyProbe(app / "Contents/Resources/probe");
+    WritePlist(app / "Contents/Info.plist",
+               StringDictionary({{"CFBundleExecutable", "Broken"}, {"ZQLaunchApp", "probe"}}),
+               PlistFormat::xml);
     WriteFile(app / "Contents/MacOS/Broken", "#!/bin/sh\nexit 7\n");
     fs::permissions(app / "Contents/MacOS/Broken", fs::perms::owner_all);
     const ProgramRun run = appbundle({"open", app.string()});

@@ -266,28 +266,25 @@ TEST_F(RegistrationTest, AReadOnlyDataFolderIsOneLineAndNothingHalfWritten) {
 }
 
 TEST_F(RegistrationTest, SystemRegistrationGoesToUsrLocalShareAndComesBack) {
-    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
-        GTEST_SKIP() << "unshare -m is not permitted here";
-    }
-    // Each run sees a scratch folder over /usr/local/share, in a mount namespace
-    // of its own: the machine's own folder is never touched.
+    // Each run sees a scratch folder over /usr/local/share.
     const fs::path system = temp.path() / "system";
     fs::create_directories(system);
-    const std::string overSystemShare =
-        "exec unshare -m --propagation private sh -c 'mount --bind \"" + system.string() +
-        "\" /usr/local/share && exec \"$0\" \"$@\"' ";
+    const std::string overSystem = overSystemShare(system);
+    if (overSystem.empty()) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
     const fs::path app = bundle();
 
-    ProgramRun run = appbundle({"register", "--system", app.string()}, overSystemShare);
+    ProgramRun run = appbundle({"register", "--system", app.string()}, overSystem);
     ASSERT_EQ(ExitStatus(run), 0) << run.errors;
     const fs::path systemEntry = system / "applications" / (std::string(identifier) + ".desktop");
     EXPECT_EQ(validate(systemEntry), "");
     EXPECT_EQ(EntryValue(systemEntry, "TryExec"), (app / "Contents/MacOS/Probe").string());
     EXPECT_TRUE(TreeOf(data()).empty()) << "nothing in the user's data folder";
 
-    run = appbundle({"list", "--system"}, overSystemShare);
+    run = appbundle({"list", "--system"}, overSystem);
     EXPECT_EQ(run.output, std::string(identifier) + "\t" + app.string() + "\tpresent\n");
-    run = appbundle({"unregister", "--system", identifier}, overSystemShare);
+    run = appbundle({"unregister", "--system", identifier}, overSystem);
     EXPECT_EQ(ExitStatus(run), 0) << run.errors;
     EXPECT_TRUE(TreeOf(system).empty());
 }

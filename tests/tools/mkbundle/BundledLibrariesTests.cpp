@@ -1,12 +1,13 @@
-// Bundles that carry shared libraries: every bundle the launcher's own, and
-// with --bundle-libraries the program's, so that a bundle opens on a machine
-// that lacks them. Run with the real tools: mkbundle, patchelf, the loader.
+// Bundles that carry shared libraries: with --bundle-libraries the program's,
+// so that a bundle opens on a machine that lacks them; never libplist, which
+// the launcher has linked in. Run with the real tools: mkbundle, patchelf, the loader.
 
 #include "LaunchSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -22,10 +23,13 @@ const fs::path privateProgram = APPINTERFACE_PRIVATE_PROGRAM_PATH;
 const fs::path firstLibrary = APPINTERFACE_FIRST_LIBRARY_PATH;
 const fs::path secondLibrary = APPINTERFACE_SECOND_LIBRARY_PATH;
 const fs::path baseOnlyProgram = APPINTERFACE_BASE_ONLY_PROGRAM_PATH;
+const fs::path sharedTailProgram = APPINTERFACE_SHARED_TAIL_PROGRAM_PATH;
+const fs::path sharedTailLibrary = APPINTERFACE_SHARED_TAIL_LIBRARY_PATH;
+const fs::path xcbUtilProgram = APPINTERFACE_XCB_UTIL_PROGRAM_PATH;
 
 const std::string firstName = firstLibrary.filename();
 const std::string secondName = secondLibrary.filename();
-// The launcher's own library, and base libraries met on the way to it.
+// The library that the launcher has linked in, and base libraries.
 const std::string plistName = "libplist-2.0.so.3";
 const std::string baseNames[] = {"libc.so.6", "libm.so.6", "ld-linux-x86-64.so.2"};
 
@@ -121,9 +125,10 @@ TEST_F(BundledLibrariesTest, CopiedElsewhereTheProgramRunsOnTheBundlesLibraries)
         fs::copy(c.make(), bundle, fs::copy_options::recursive);
         fs::path frameworks = bundle / "Contents" / "Frameworks";
         std::set<std::string> carried = fileNames(frameworks);
-        for (const std::string& name : {firstName, secondName, plistName}) {
+        for (const std::string& name : {firstName, secondName}) {
             EXPECT_TRUE(carried.contains(name)) << name;
         }
+        EXPECT_FALSE(carried.contains(plistName));
         for (const std::string& name : baseNames) {
             EXPECT_FALSE(carried.contains(name)) << name;
         }
@@ -145,19 +150,16 @@ TEST_F(BundledLibrariesTest, CopiedElsewhereTheProgramRunsOnTheBundlesLibraries)
         for (const std::string& name : {firstName, secondName}) {
             EXPECT_TRUE(loaded.contains(frameworks / name)) << name;
         }
-        EXPECT_TRUE(initialisedObjects(debugOutput.string() + "." + std::to_string(opened.pid))
-                        .contains(frameworks / plistName));
     }
 }
 
 struct NamespaceCase {
     const char* what;
     std::function<fs::path()> make; // answers the bundle's launcher
-    bool starts;
 };
 
 // The system's libplist unreadable, as on a machine without it: a bundle that
-// mkbundle makes still starts its program; a launcher alone in a bundle does not.
+// mkbundle makes, and a launcher put alone into a bundle, start their program.
 TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
     ProgramRun permitted = RunProgram("/usr/bin/unshare", work(), {"-m", "true"});
     if (permitted.status != 0) {
@@ -170,9 +172,8 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
              ProgramRun made = mkbundle({"-o", "Made.app", "probe"});
              EXPECT_EQ(made.status, 0) << made.errors;
              return work() / "Made.app" / "Contents" / "MacOS" / "Made";
-         },
-         true},
-        {"the launcher without its Frameworks",
+         }},
+        {"the launcher alone",
          [this] {
              fs::path bundle = MakeBundle(work(), "Bare");
              CopyProbe(bundle / "Contents" / "Resources" / "probe");
@@ -181,8 +182,7 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
                  StringDictionary({{"CFBundleExecutable", "Bare"}, {"ZQLaunchApp", "probe"}}),
                  PlistFormat::xml);
              return bundle / "Contents" / "MacOS" / "Bare";
-         },
-         false},
+         }},
     };
     for (const NamespaceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,17 +191,10 @@ TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
                                     {"-m", "--propagation", "private", "sh", "-c",
                                      "mount --bind /dev/null \"$1\" && exec \"$2\"", "sh",
                                      systemLibplist().string(), c.make().string()});
-        if (c.starts) {
-            int status = -1;
-            EXPECT_EQ(run.status, 0) << run.errors;
-            ASSERT_TRUE(WaitForAdopted(status).has_value());
-            EXPECT_EQ(ReadProbeRecord(marker())["adopted"], "1");
-        } else {
-            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 127) << run.errors;
-            EXPECT_NE(run.errors.find("error while loading shared libraries"), std::string::npos)
-                << run.errors;
-            EXPECT_FALSE(fs::exists(marker()));
-        }
+        int status = -1;
+        EXPECT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(WaitForAdopted(status).has_value());
+        EXPECT_EQ(ReadProbeRecord(marker())["adopted"], "1");
     }
 }
 
@@ -210,27 +203,30 @@ struct ListCase {
     std::vector<std::string> options;
     std::vector<std::string> listed;
     std::vector<std::string> notListed;
+    std::string warning = "";
 };
 
 TEST_F(BundledLibrariesTest, ListsWhatWouldBeCopiedAndWritesNothing) {
     const ListCase cases[] = {
-        {"the program's libraries and the launcher's",
+        {"the program's libraries",
          {"--bundle-libraries"},
-         {firstName, secondName, plistName},
-         {baseNames[0], baseNames[1], baseNames[2]}},
-        {"without --bundle-libraries, the launcher's alone", {}, {plistName}, {firstName}},
+         {firstName, secondName},
+         {plistName, baseNames[0], baseNames[1], baseNames[2]}},
+        {"without --bundle-libraries, none", {}, {}, {plistName, firstName}},
         {"a library left out by its file name",
          {"--bundle-libraries", "--exclude-library", secondName},
          {firstName},
          {secondName}},
         {"a library left out by its stem, with what only it needs",
          {"--bundle-libraries", "--exclude-library", "libBundleFirst"},
-         {plistName},
+         {},
          {firstName, secondName}},
-        {"a base library asked for",
+        {"the C library asked for, which cannot work",
          {"--bundle-libraries", "--include-library", "libc.so.6"},
-         {"libc.so.6", firstName},
-         {}},
+         {firstName},
+         {"libc.so.6"},
+         "mkbundle: libc.so.6 is part of the C library, which only the machine's own copy can "
+         "be: it is not copied (--include-library ignored)\n"},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,7 +235,7 @@ TEST_F(BundledLibrariesTest, ListsWhatWouldBeCopiedAndWritesNothing) {
                          {"--list-libraries", "-o", "Out.app", tree() / privateProgram.filename()});
         ProgramRun run = mkbundle(arguments);
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.errors, c.warning);
         std::set<std::string> names;
         std::istringstream lines(run.output);
         for (std::string line; std::getline(lines, line);) {
@@ -253,8 +249,17 @@ TEST_F(BundledLibrariesTest, ListsWhatWouldBeCopiedAndWritesNothing) {
         }
         EXPECT_TRUE(fileNames(work()).empty());
     }
-    ProgramRun run = mkbundle({"--bundle-libraries", "--list-libraries", "-o", "Out.app",
-                               tree() / privateProgram.filename()});
+    // No bundle is named when only listing; "needed by" names the real file.
+    fs::create_directory(tree() / "bin");
+    fs::create_symlink("../" + privateProgram.filename().string(), tree() / "bin" / "program");
+    ProgramRun run = mkbundle({"--bundle-libraries", "--list-libraries",
+                               (tree() / "bin" / ".." / "bin" / "program").string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find(firstName + " from " + (tree() / firstName).string() +
+                              ", needed by " + (tree() / privateProgram.filename()).string() +
+                              "\n"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find(secondName + " from " + (tree() / secondName).string() +
                               ", needed by " + (tree() / firstName).string() + "\n"),
               std::string::npos)
@@ -265,6 +270,7 @@ struct RefusalCase {
     const char* what;
     std::function<void()> arrange;
     const char* reason; // part of the one line on standard error
+    std::vector<std::string> options = {};
 };
 
 TEST_F(BundledLibrariesTest, RefusesWithOneLineAndWritesNothing) {
@@ -278,12 +284,22 @@ TEST_F(BundledLibrariesTest, RefusesWithOneLineAndWritesNothing) {
              setenv("PATH", (temp.path() / "empty").c_str(), 1);
          },
          "patchelf"},
+        {"a library to include that nothing needs",
+         [] {},
+         "--include-library 'libasound' names no library that the bundle's files need",
+         {"--include-library", "libasound"}},
+        {"a library to exclude that nothing needs",
+         [] {},
+         "--exclude-library 'libBundleFirst.so.2' names no library",
+         {"--exclude-library", "libBundleFirst.so.2"}},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         c.arrange();
-        ProgramRun run =
-            mkbundle({"--bundle-libraries", "-o", "Out.app", tree() / privateProgram.filename()});
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--bundle-libraries", "-o", "Out.app",
+                                           tree() / privateProgram.filename()});
+        ProgramRun run = mkbundle(arguments);
         setenv("PATH", path.c_str(), 1);
         fs::copy_file(secondLibrary, tree() / secondName, fs::copy_options::skip_existing);
 
@@ -322,7 +338,155 @@ TEST_F(BundledLibrariesTest, ProgramNeedingNoPrivateLibraryMakesTheSameBundle) {
     EXPECT_EQ(contents, contentsOf(work() / "carrying" / "Same.app"));
     EXPECT_EQ(contents["Contents/Resources/" + baseOnlyProgram.filename().string()],
               ReadFile(program));
-    EXPECT_TRUE(contents.contains("Contents/Frameworks/" + plistName));
+    EXPECT_FALSE(contents.contains("Contents/Frameworks/" + plistName));
+}
+
+struct AwkwardCase {
+    const char* what;
+    std::function<std::vector<std::string>()> arrange; // answers mkbundle's arguments
+    const char* refusal; // part of the one line on standard error; null: made
+    std::function<void(const fs::path& bundle)> made = {};
+};
+
+// Input that once made mkbundle hang, or ship a bundle that does not start;
+// each is made (and the bundle, moved elsewhere with the build removed,
+// starts its program) or refused with one line.
+TEST_F(BundledLibrariesTest, AwkwardInputGivesAWorkingBundleOrARefusal) {
+    const fs::path program = tree() / privateProgram.filename();
+    const AwkwardCase cases[] = {
+        {"a folder whose real name holds $ORIGIN",
+         [&] {
+             const fs::path odd = temp.path() / "odd$ORIGIN";
+             fs::rename(tree(), odd);
+             fs::create_symlink(odd, tree());
+             return std::vector<std::string>{odd / privateProgram.filename()};
+         },
+         nullptr},
+        {"a FIFO named like the library, first on the RUNPATH",
+         [&] {
+             fs::create_directory(tree() / "pipes");
+             EXPECT_EQ(mkfifo((tree() / "pipes" / firstName).c_str(), 0600), 0);
+             EXPECT_EQ(RunProgram("/usr/bin/patchelf", work(),
+                                  {"--set-rpath", "$ORIGIN/pipes:$ORIGIN", program})
+                           .status,
+                       0);
+             return std::vector<std::string>{program};
+         },
+         nullptr},
+        {"a library whose RUNPATH ends a symbol's name",
+         [&] {
+             fs::copy_file(sharedTailProgram, tree() / sharedTailProgram.filename());
+             fs::copy_file(sharedTailLibrary, tree() / sharedTailLibrary.filename());
+             return std::vector<std::string>{tree() / sharedTailProgram.filename()};
+         },
+         nullptr,
+         [](const fs::path& bundle) {
+             const fs::path copy = bundle / "Contents/Frameworks" / sharedTailLibrary.filename();
+             const ProgramRun symbols = RunProgram("/usr/bin/nm", bundle, {"-D", copy});
+             EXPECT_NE(symbols.output.find(" AnswerFromSharedtail\n"), std::string::npos)
+                 << symbols.output;
+         }},
+        {"a need given as an absolute path",
+         [&] {
+             EXPECT_EQ(RunProgram("/usr/bin/patchelf", work(),
+                                  {"--replace-needed", firstName, tree() / firstName, program})
+                           .status,
+                       0);
+             return std::vector<std::string>{program};
+         },
+         nullptr},
+        {"a need given as an absolute path to nothing",
+         [&] {
+             EXPECT_EQ(RunProgram("/usr/bin/patchelf", work(),
+                                  {"--replace-needed", firstName, "/no/such/" + firstName, program})
+                           .status,
+                       0);
+             return std::vector<std::string>{program};
+         },
+         "/no/such/libBundleFirst.so, needed by '"},
+        {"two programs whose libraries of one name come from two folders",
+         [&] {
+             const fs::path other = tree() / "other";
+             fs::create_directory(other);
+             for (const fs::path& file : {privateProgram, firstLibrary, secondLibrary}) {
+                 fs::copy_file(file, other / file.filename());
+             }
+             fs::rename(other / privateProgram.filename(), other / "second-program");
+             return std::vector<std::string>{program, other / "second-program"};
+         },
+         "two libraries named libBundleFirst.so: '"},
+        {"two programs whose libraries of one name are one file",
+         [&] {
+             const fs::path other = tree() / "other";
+             fs::create_directory(other);
+             fs::copy_file(privateProgram, other / "second-program");
+             for (const fs::path& file : {firstLibrary, secondLibrary}) {
+                 fs::create_symlink(tree() / file.filename(), other / file.filename());
+             }
+             return std::vector<std::string>{program, other / "second-program"};
+         },
+         nullptr},
+        {"a set-user-ID program",
+         [&] {
+             fs::permissions(program, fs::perms::set_uid | fs::perms::set_gid,
+                             fs::perm_options::add);
+             return std::vector<std::string>{program};
+         },
+         nullptr,
+         [](const fs::path& bundle) {
+             const fs::perms copied =
+                 fs::status(bundle / "Contents/Resources" / privateProgram.filename())
+                     .permissions();
+             EXPECT_EQ(copied & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
+         }},
+    };
+    for (const AwkwardCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tree());
+        fs::remove_all(temp.path() / "odd$ORIGIN");
+        fs::remove_all(work() / "Out.app");
+        fs::create_directory(tree());
+        for (const fs::path& file : {privateProgram, firstLibrary, secondLibrary}) {
+            fs::copy_file(file, tree() / file.filename());
+        }
+        std::vector<std::string> arguments{"--bundle-libraries", "-o", "Out.app"};
+        const std::vector<std::string> resources = c.arrange();
+        arguments.insert(arguments.end(), resources.begin(), resources.end());
+        const ProgramRun run =
+            RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(), arguments, std::chrono::seconds(30));
+        ASSERT_FALSE(run.killed) << "mkbundle hung";
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.errors;
+            EXPECT_NE(run.errors.find(c.refusal), std::string::npos) << run.errors;
+            EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+            EXPECT_FALSE(fs::exists(work() / "Out.app"));
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.errors;
+        if (c.made) {
+            c.made(work() / "Out.app");
+        }
+        // The build gone and the bundle moved: the item starts on what it carries.
+        fs::remove_all(tree());
+        fs::remove_all(temp.path() / "odd$ORIGIN");
+        const fs::path elsewhere = temp.path() / "elsewhere";
+        fs::remove_all(elsewhere);
+        fs::create_directory(elsewhere);
+        fs::rename(work() / "Out.app", elsewhere / "Out.app");
+        const fs::path item =
+            elsewhere / "Out.app/Contents/Resources" / fs::path(resources.front()).filename();
+        fs::remove(marker());
+        const ProgramRun started = RunProgram(item, work());
+        EXPECT_EQ(started.status, 0) << started.errors;
+    }
+}
+
+// An xcb-util library is not in the base system: many machines lack it.
+TEST_F(BundledLibrariesTest, CarriesAnXcbUtilLibrary) {
+    ProgramRun run = mkbundle({"--bundle-libraries", "--list-libraries", xcbUtilProgram});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("libxcb-icccm.so.4 from "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("libxcb.so.1 from "), std::string::npos) << run.output;
 }
 
 } // namespace

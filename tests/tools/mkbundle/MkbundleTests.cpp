@@ -43,6 +43,22 @@ struct RefusalCase {
 
 TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
     WriteFile(temp.path() / "plain", "not a program\n");
+    fs::create_symlink("/no/such/program", temp.path() / "gone");
+    fs::create_directories(temp.path() / "data");
+    fs::create_symlink("missing.txt", temp.path() / "data" / "dead");
+    fs::create_directories(temp.path() / "looping" / "sub");
+    fs::create_symlink(temp.path() / "looping", temp.path() / "looping" / "sub" / "back");
+    // A program for a machine no test machine is (e_machine, at byte 18: s390).
+    std::string foreign = ReadFile(temp.path() / "probe");
+    foreign[18] = 22;
+    foreign[19] = 0;
+    WriteFile(temp.path() / "foreign", foreign);
+    fs::permissions(temp.path() / "foreign", fs::perms::owner_all);
+    fs::copy_file(temp.path() / "probe", temp.path() / "needy");
+    ASSERT_EQ(RunProgram("/usr/bin/patchelf", temp.path(),
+                         {"--add-needed", "libnot-on-this-machine.so.1", "needy"})
+                  .status,
+              0);
     const RefusalCase cases[] = {
         {"missing program", {"-o", "Out.app", "absent"}, "'absent' does not exist"},
         {"launch name among no resource",
@@ -51,7 +67,7 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
         {"program not executable", {"-o", "Out.app", "plain"}, "is not executable"},
         {"bundle name outside Mac Roman",
          {"-o", "\xE4\xB8\x96.app", "probe"},
-         "cannot be written in Mac Roman"},
+         "has '\xE4\xB8\x96' (U+4E16), which Mac Roman lacks: a name may hold"},
         {"bundle name of 64 Mac Roman bytes",
          {"-o", repeated("\xC3\xA9", 64) + ".app", "probe"},
          "longer than 63 bytes"},
@@ -71,6 +87,23 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
          {"--category", "Game", "-o", "Out.app", "probe"},
          "is not public.app-category.NAME"},
         {"missing icon", {"--icon", "absent.png", "-o", "Out.app", "probe"}, "is not a file"},
+        {"program a dangling link",
+         {"-o", "Out.app", "gone"},
+         "'gone' is a link to '/no/such/program', which does not exist"},
+        {"a dangling link in a resource folder",
+         {"-o", "Out.app", "probe", "data"},
+         "'data/dead' is a link to 'missing.txt', which does not exist"},
+        {"a link to a folder that holds it",
+         {"-o", "Out.app", "probe", "looping"},
+         "'looping/sub/back' leads back to a folder that holds it"},
+        {"a bundle whose program would not start: another machine's",
+         {"-o", "Out.app", "foreign"},
+         "the bundle would not start, so it is not written: Resources/foreign is a program for "
+         "s390x"},
+        {"a bundle whose program would not start: a library nowhere",
+         {"-o", "Out.app", "needy"},
+         "the bundle would not start, so it is not written: Resources/needy needs "
+         "libnot-on-this-machine.so.1"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +141,91 @@ TEST_F(MkbundleTest, NameLimitCountsMacRomanBytes) {
     ProgramRun run = mkbundle({"-o", name + ".app", "probe"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(isExecutable(temp.path() / (name + ".app") / "Contents" / "MacOS" / name));
+}
+
+struct LinkedProgramCase {
+    const char* what;
+    const char* given; // the program, as given to mkbundle
+};
+
+// Programs are often installed as links (alternatives, versioned names): the
+// bundle holds the program itself, under the link's name, and starts it once
+// moved elsewhere with the original gone.
+TEST_F(MkbundleTest, ProgramGivenAsALinkIsCopiedUnderTheLinksName) {
+    setenv(probeMarkerVariable, (temp.path() / "probe-ran").c_str(), 1);
+    AdoptOrphans();
+    const LinkedProgramCase cases[] = {
+        {"a link", "bin/probe"},
+        {"a link to a link", "bin/current"},
+    };
+    for (const LinkedProgramCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(temp.path() / "real");
+        fs::create_directories(temp.path() / "bin");
+        fs::copy_file(temp.path() / "probe", temp.path() / "real" / "probe-1.0");
+        fs::create_symlink("../real/probe-1.0", temp.path() / "bin" / "probe");
+        fs::create_symlink("probe", temp.path() / "bin" / "current");
+        const std::string name = fs::path(c.given).filename();
+
+        ProgramRun made = mkbundle({"-o", "Out.app", c.given});
+        ASSERT_EQ(made.status, 0) << made.errors;
+        fs::remove_all(temp.path() / "real");
+        fs::remove_all(temp.path() / "bin");
+        fs::create_directories(temp.path() / "elsewhere");
+        const fs::path bundle = temp.path() / "elsewhere" / "Out.app";
+        fs::rename(temp.path() / "Out.app", bundle);
+        const fs::path item = bundle / "Contents" / "Resources" / name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(item)));
+        EXPECT_TRUE(isExecutable(item));
+
+        fs::remove(temp.path() / "probe-ran");
+        ProgramRun opened = RunProgram(bundle / "Contents" / "MacOS" / "Out", temp.path());
+        int status = -1;
+        EXPECT_EQ(opened.status, 0);
+        ASSERT_TRUE(WaitForAdopted(status).has_value());
+        EXPECT_EQ(ReadProbeRecord(temp.path() / "probe-ran")["program"], item.string());
+        fs::remove_all(temp.path() / "elsewhere");
+    }
+}
+
+// Inside a resource folder a relative link that stays inside stays a link;
+// any other link becomes a copy of what it names.
+TEST_F(MkbundleTest, LinksInAResourceFolderStayInsideIt) {
+    const fs::path data = temp.path() / "data";
+    fs::create_directories(data / "sub");
+    WriteFile(data / "file.txt", "inside\n");
+    fs::create_symlink("file.txt", data / "beside");
+    fs::create_symlink("../file.txt", data / "sub" / "up");
+    fs::create_symlink("../notes.txt", data / "out");
+    fs::create_symlink(temp.path() / "notes.txt", data / "absolute");
+    fs::create_symlink("sub", data / "folder");
+    fs::create_symlink("../../data", data / "sub" / "self");
+
+    ProgramRun made = mkbundle({"-o", "Out.app", "probe", "data"});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const fs::path copy = temp.path() / "Out.app" / "Contents" / "Resources" / "data";
+    struct Expected {
+        const char* path;
+        const char* linkTo; // null: a file of its own holding `text`
+        const char* text;
+    };
+    const Expected expected[] = {
+        {"beside", "file.txt", "inside\n"}, {"sub/up", "../file.txt", "inside\n"},
+        {"folder", "sub", nullptr},         {"sub/self", "../../data", nullptr},
+        {"out", nullptr, "notes\n"},        {"absolute", nullptr, "notes\n"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.path);
+        if (e.linkTo != nullptr) {
+            ASSERT_TRUE(fs::is_symlink(copy / e.path));
+            EXPECT_EQ(fs::read_symlink(copy / e.path), e.linkTo);
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy / e.path)));
+        }
+        if (e.text != nullptr) {
+            EXPECT_EQ(ReadFile(copy / e.path), e.text);
+        }
+    }
 }
 
 TEST_F(MkbundleTest, MadeBundleLaunchesItsProgram) {

@@ -1,4 +1,4 @@
-#include "CFValues.h"
+#include "CFText.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ constexpr CFIndex firstGuess = 256;
 
 } // namespace
 
-std::optional<std::string> Utf8Of(CFTypeRef value) {
+std::optional<std::string> UTF8Of(CFTypeRef value) {
     if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) {
         return std::nullopt;
     }
@@ -25,7 +25,7 @@ std::optional<std::string> Utf8Of(CFTypeRef value) {
     return std::nullopt;
 }
 
-CFOwned<CFStringRef> MakeString(const char* text) {
+CFOwned<CFStringRef> MakeString(const std::string& text) {
     return CFOwned<CFStringRef>(
-        CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8));
+        CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8));
 }

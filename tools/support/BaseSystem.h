@@ -8,6 +8,10 @@
 /// machine itself.
 bool IsBaseSystemLibrary(const std::string& name);
 
+/// Whether the library file `name` is part of the C library or its loader,
+/// which only the machine's own copy can be: a bundled copy would not work.
+bool IsCLibraryPart(const std::string& name);
+
 /// Whether `given` (from the command line) names the library file `name`:
 /// either exactly ("libasound.so.2") or without its ".so" ending ("libasound").
 bool NamesLibrary(const std::string& given, const std::string& name);

@@ -1,4 +1,4 @@
-// Running the system's tools (the loader's cache, patchelf) from mkbundle.
+// Running the system's tools (the loader's cache, patchelf) from the bundle tools.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,53 @@ std::map<std::string, std::vector<fs::path>> readCache() {
     return cache;
 }
 
+// One pass, so that a replacement holding the token itself (a folder whose real
+// name has "$ORIGIN" in it) is never expanded again.
+std::string expandOrigin(const std::string& entry, const std::string& origin) {
+    std::string expanded;
+    for (std::size_t at = 0; at < entry.size();) {
+        bool replaced = false;
+        for (std::string_view token : {"${ORIGIN}", "$ORIGIN"}) {
+            if (std::string_view(entry).substr(at).starts_with(token)) {
+                expanded += origin;
+                at += token.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            expanded += entry[at++];
+        }
+    }
+    return expanded;
+}
+
 } // namespace
+
+std::vector<fs::path> PathFolders(const std::string& list, const fs::path& origin) {
+    std::vector<fs::path> result;
+    std::istringstream entries(list);
+    std::string entry;
+    while (std::getline(entries, entry, ':')) {
+        // Judged before expanding: the origin's own name may hold a '$'.
+        const bool machineToken = expandOrigin(entry, "").find('$') != std::string::npos;
+        if (!entry.empty() && !machineToken) {
+            result.emplace_back(expandOrigin(entry, origin.string()));
+        }
+    }
+    return result;
+}
+
+SearchFolders FoldersFor(const ElfFile& file, const fs::path& origin,
+                         const std::vector<fs::path>& loaderPath) {
+    SearchFolders folders;
+    if (file.runPath.empty()) {
+        folders.inherited = PathFolders(file.rPath, origin);
+    }
+    folders.inherited.insert(folders.inherited.end(), loaderPath.begin(), loaderPath.end());
+    folders.own = file.runPath.empty() ? folders.inherited : PathFolders(file.runPath, origin);
+    return folders;
+}
 
 std::optional<FoundLibrary> LibrarySearch::find(const std::string& name, const ElfFile& needer,
                                                 const std::vector<fs::path>& ownFolders) {

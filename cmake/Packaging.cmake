@@ -1,0 +1,72 @@
+# Debian packages, made by `cpack` from the install (CPack indents the lines
+# of a description after the first):
+#   appinterface      the bundle tools, the launcher, the plug-in host and its
+#                     plug-in, and whatever else is installed without a
+#                     component of its own (the default component is "tools")
+#   appinterface-dev  the headers, the static libraries and the CMake package
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME appinterface)
+set(CPACK_PACKAGE_VENDOR "AppInterface developers")
+set(CPACK_PACKAGE_CONTACT "AppInterface developers <appinterface@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/appinterface")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME appinterface)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+    "Application bundles for Linux: launcher and bundle tools
+mkbundle wraps a program in an application bundle (Name.app), whose launcher
+starts the program named in the bundle's Info.plist. appbundle puts bundles
+in the desktop's application menu and opens them.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME appinterface-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "Application bundles for Linux: class library and CMake package
+The AppInterface class library (strings, integers, memory blocks, files and
+folders, alerts) as static libraries with their headers, and a CMake package:
+find_package(AppInterface) and appinterface_add_bundle().")
+# The static libraries read Info.plist files with libplist, found through
+# pkg-config; bundles are made with the tools.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "appinterface (= ${PROJECT_VERSION}), libplist-dev, pkg-config")
+
+include(CPack)
+cpack_add_component_group(runtime)
+cpack_add_component_group(development)
+cpack_add_component(tools GROUP runtime)
+cpack_add_component(mathplugin GROUP runtime)
+cpack_add_component(development GROUP development)
+
+# What Debian asks of every package: a copyright file and a changelog, and
+# man pages, gzipped as its tools do.
+set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
+set(gzipped)
+foreach(file tools/mkbundle/mkbundle.1 tools/appbundle/appbundle.1 plugin-host/plugin-host.1
+             packaging/changelog)
+    get_filename_component(name ${file} NAME)
+    set(zipped ${packaging_dir}/${name}.gz)
+    add_custom_command(OUTPUT ${zipped}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_dir}
+        COMMAND sh -c "gzip -9n <\"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/${file} ${zipped}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${file} VERBATIM)
+    list(APPEND gzipped ${zipped})
+endforeach()
+add_custom_target(PackagingFiles ALL DEPENDS ${gzipped})
+install(FILES ${packaging_dir}/mkbundle.1.gz ${packaging_dir}/appbundle.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${packaging_dir}/plugin-host.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT mathplugin)
+foreach(package_component appinterface:tools appinterface-dev:development)
+    string(REPLACE ":" ";" pair ${package_component})
+    list(GET pair 0 package)
+    list(GET pair 1 component)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_dir}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+endforeach()

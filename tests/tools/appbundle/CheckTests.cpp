@@ -1,0 +1,202 @@
+// appbundle check: why a bundle would start nothing on this machine, one line
+// each, and open refusing such a bundle instead of a launch that does nothing.
+
+#include "AppbundleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <functional>
+
+namespace {
+
+constexpr const char* missingLibrary = "libnot-on-this-machine.so.1";
+
+// Every occurrence of `from` in the file replaced by `to`, of the same length.
+void replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = ReadFile(file);
+    for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size()) {
+        bytes.replace(at, from.size(), to);
+    }
+    WriteFile(file, bytes);
+}
+
+class CheckTest : public AppbundleTest {
+protected:
+    ProgramRun check(const fs::path& bundle) const { return appbundle({"check", bundle.string()}); }
+    static fs::path item(const fs::path& bundle) {
+        return bundle / "Contents" / "Resources" / "probe";
+    }
+    static void writeInfoPlist(const fs::path& bundle,
+                               const std::vector<std::pair<std::string, std::string>>& entries) {
+        WritePlist(bundle / "Contents" / "Info.plist", StringDictionary(entries), PlistFormat::xml);
+    }
+};
+
+struct DefectCase {
+    const char* what;
+    std::function<void(const fs::path& bundle)> spoil;
+    const char* line; // part of the one line on standard error
+};
+
+TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
+    const DefectCase cases[] = {
+        {"Info.plist missing", [](const fs::path& b) { fs::remove(b / "Contents" / "Info.plist"); },
+         "Contents/Info.plist is missing: make the bundle again"},
+        {"Info.plist a folder",
+         [](const fs::path& b) {
+             fs::remove(b / "Contents" / "Info.plist");
+             fs::create_directory(b / "Contents" / "Info.plist");
+         },
+         "Contents/Info.plist cannot be read"},
+        {"Info.plist damaged",
+         [](const fs::path& b) { WriteFile(b / "Contents" / "Info.plist", "<plist><dict><key>"); },
+         "cannot be read as a property list"},
+        {"no launch key",
+         [](const fs::path& b) {
+             writeInfoPlist(
+                 b, {{"CFBundleExecutable", "Probe"}, {"CFBundleIdentifier", "org.example.probe"}});
+         },
+         "has no ZQLaunchApp key"},
+        {"launch name outside Mac Roman",
+         [](const fs::path& b) {
+             writeInfoPlist(b, {{"CFBundleExecutable", "Probe"}, {"ZQLaunchApp", "a\xC5\x82x"}});
+         },
+         "has '\xC5\x82' (U+0142), which Mac Roman lacks"},
+        {"no Resources folder",
+         [](const fs::path& b) { fs::remove_all(b / "Contents" / "Resources"); },
+         "Contents/Resources is missing"},
+        {"item missing", [](const fs::path& b) { fs::remove(item(b)); },
+         "Resources/probe, the item to start, is missing"},
+        {"item not executable",
+         [](const fs::path& b) { fs::permissions(item(b), fs::perms::owner_read); },
+         "Resources/probe is not executable"},
+        {"item a dangling link",
+         [](const fs::path& b) {
+             fs::remove(item(b));
+             fs::create_symlink("/etc/alternatives/no-such-probe", item(b));
+         },
+         "Resources/probe is a link to '/etc/alternatives/no-such-probe', which does not exist "
+         "on this machine: make the bundle again; mkbundle now copies the file a link names"},
+        {"item for another machine",
+         [](const fs::path& b) {
+             // e_machine, at byte 18 of the header: s390 (22), which no
+             // machine that runs these tests is.
+             std::string bytes = ReadFile(item(b));
+             bytes[18] = 22;
+             bytes[19] = 0;
+             WriteFile(item(b), bytes);
+         },
+         "Resources/probe is a program for s390x, not for this machine"},
+        {"a library the loader does not find",
+         [](const fs::path& b) {
+             ASSERT_EQ(RunProgram("/usr/bin/patchelf", b,
+                                  {"--add-needed", missingLibrary, item(b).string()})
+                           .status,
+                       0);
+         },
+         "Resources/probe needs libnot-on-this-machine.so.1, which the loader does not find"},
+        {"a C library version this machine lacks",
+         [](const fs::path& b) { replaceBytes(item(b), "GLIBC_2.34", "GLIBC_9.34"); },
+         "Resources/probe needs version GLIBC_9.34 of libc.so.6, which this machine's '"},
+        {"a script whose interpreter is missing",
+         [](const fs::path& b) {
+             fs::remove(item(b));
+             WriteFile(item(b), "#!/no/such/shell -e\necho hello\n");
+             fs::permissions(item(b), fs::perms::owner_all);
+         },
+         "Resources/probe is a script for '/no/such/shell', which is not on this machine"},
+    };
+    const ProgramRun good = check(makeBundle(work(), "Good"));
+    EXPECT_EQ(ExitStatus(good), 0) << good.errors;
+    EXPECT_EQ(good.errors, "");
+    for (const DefectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path bundle = makeBundle(work(), "Spoilt");
+        c.spoil(bundle);
+        const ProgramRun run = check(bundle);
+        EXPECT_EQ(ExitStatus(run), 1);
+        EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.errors.starts_with("appbundle: ")) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+        fs::remove_all(bundle);
+    }
+}
+
+TEST_F(CheckTest, FindsABundleByNameAsOpenDoes) {
+    makeBundle(work(), "Named");
+    const ProgramRun run = appbundle({"check", "Named"});
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    const ProgramRun absent = appbundle({"check", "Absent"});
+    EXPECT_EQ(ExitStatus(absent), 1);
+    EXPECT_NE(absent.errors.find("no application named 'Absent'"), std::string::npos)
+        << absent.errors;
+}
+
+// The launcher stays quiet on a bundle that starts nothing; open says why
+// instead, and starts nothing either.
+TEST_F(CheckTest, OpenRefusesABundleThatWouldStartNothing) {
+    const fs::path bundle = makeBundle(work(), "Dead");
+    fs::remove(item(bundle));
+    fs::create_symlink("/no/such/probe", item(bundle));
+
+    const ProgramRun launcher = RunProgram(bundle / "Contents" / "MacOS" / "Dead", work());
+    EXPECT_EQ(ExitStatus(launcher), 0);
+    EXPECT_EQ(launcher.errors, "");
+
+    const ProgramRun opened = appbundle({"open", bundle.string()});
+    EXPECT_EQ(ExitStatus(opened), 1);
+    EXPECT_NE(opened.errors.find("Resources/probe is a link to '/no/such/probe'"),
+              std::string::npos)
+        << opened.errors;
+    int status = -1;
+    EXPECT_FALSE(WaitForAdopted(status).has_value());
+    EXPECT_FALSE(fs::exists(marker()));
+}
+
+// A real program installed through a link, with many libraries: its bundle
+// starts here; with a library gone from Frameworks, and hidden from the
+// system (a mount namespace), check names the file that needs it.
+TEST_F(CheckTest, RealProgramWithALibraryTakenAway) {
+    const fs::path convert = "/usr/bin/convert";
+    if (!fs::exists(convert)) {
+        GTEST_SKIP() << "imagemagick is not installed";
+    }
+    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
+    const fs::path bundle = work() / "Conv.app";
+    const ProgramRun made =
+        RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(),
+                   {"--bundle-libraries", "-o", bundle.string(), convert.string()});
+    ASSERT_EQ(ExitStatus(made), 0) << made.errors;
+    EXPECT_FALSE(fs::is_symlink(bundle / "Contents" / "Resources" / "convert"));
+    const ProgramRun good = check(bundle);
+    EXPECT_EQ(ExitStatus(good), 0) << good.errors;
+
+    const fs::path frameworks = bundle / "Contents" / "Frameworks";
+    fs::path taken;
+    for (const fs::directory_entry& entry : fs::directory_iterator(frameworks)) {
+        if (entry.path().filename().string().starts_with("libMagickCore")) {
+            taken = entry.path();
+        }
+    }
+    ASSERT_FALSE(taken.empty()) << "no libMagickCore in Frameworks";
+    const std::string name = taken.filename();
+    fs::remove(taken);
+    // Every file of that name on the loader's paths hidden, as on a machine without it.
+    const ProgramRun hidden =
+        RunProgram("/usr/bin/unshare", work(),
+                   {"-m", "--propagation", "private", "sh", "-c",
+                    "for f in $(/sbin/ldconfig -p | sed -n \"s/.*$2 .*=> //p\"); do "
+                    "mount --bind /dev/null \"$f\" || exit 9; done; exec \"$1\" check \"$3\"",
+                    "sh", APPINTERFACE_APPBUNDLE_PATH, name, bundle.string()});
+    EXPECT_TRUE(WIFEXITED(hidden.status) && WEXITSTATUS(hidden.status) == 1) << hidden.errors;
+    EXPECT_NE(
+        hidden.errors.find("Resources/convert needs " + name + ", which the loader does not find"),
+        std::string::npos)
+        << hidden.errors;
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "RegisteredBundles.h"
+
+#include "DataFolder.h"
+#include "Refusal.h"
+
+#include "CoreFoundation/CoreFoundation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool names(const std::string& name, const RegisteredBundle& registered) {
+    const fs::path& bundle = registered.manifest.bundle;
+    const std::string folderName = bundle.filename().string();
+    if (name == registered.identifier || name == folderName ||
+        name + std::string(BundleLayout::applicationExtension) == folderName ||
+        (!registered.manifest.name.empty() && OneLine(name) == registered.manifest.name)) {
+        return true;
+    }
+    // A path: the bundle may have moved or gone since, so it is not resolved.
+    std::error_code error;
+    return name.find('/') != std::string::npos &&
+           fs::weakly_canonical(fs::absolute(name, error), error) == bundle;
+}
+
+} // namespace
+
+std::vector<RegisteredBundle> RegisteredBundles(const fs::path& data) {
+    std::vector<RegisteredBundle> registered;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
+        const std::string identifier = IdentifierOfManifest(item.path().filename().string());
+        if (identifier.empty()) {
+            continue;
+        }
+        try {
+            if (std::optional<Manifest> manifest = ReadManifest(item.path())) {
+                registered.push_back({identifier, std::move(*manifest)});
+            }
+        } catch (const Refusal& refusal) {
+            std::fprintf(stderr, "appbundle: warning: %s; skipped\n", refusal.message.c_str());
+        }
+    }
+    std::sort(registered.begin(), registered.end(),
+              [](const auto& a, const auto& b) { return a.identifier < b.identifier; });
+    return registered;
+}
+
+std::optional<RegisteredBundle> FindRegisteredBundle(const std::string& name, bool system) {
+    std::vector<RegisteredBundle> found;
+    for (RegisteredBundle& registered : RegisteredBundles(DataFolder(system))) {
+        if (names(name, registered)) {
+            found.push_back(std::move(registered));
+        }
+    }
+    if (found.size() > 1) {
+        std::string list;
+        for (const RegisteredBundle& registered : found) {
+            list += (list.empty() ? "" : ", ") + registered.identifier + " (" +
+                    Quoted(registered.manifest.bundle.string()) + ")";
+        }
+        Refuse(Quoted(name) + " names several registered bundles: " + list +
+               "; give its identifier");
+    }
+    return found.empty() ? std::nullopt : std::optional(std::move(found.front()));
+}

@@ -1,0 +1,286 @@
+#include "BundleCheck.h"
+
+#include "BaseSystem.h"
+#include "CFText.h"
+#include "ElfFile.h"
+#include "LibrarySearch.h"
+#include "MacRomanName.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* remake = "make the bundle again with mkbundle";
+// The most the launcher converts: 255 bytes of Mac Roman and the NUL.
+constexpr CFIndex launchNameBuffer = 256;
+constexpr std::string_view interpreterMark = "#!";
+
+std::string inQuotes(const fs::path& path) { return "'" + path.string() + "'"; }
+
+class Checker {
+public:
+    explicit Checker(const fs::path& bundle)
+        : bundle(bundle), contents(bundle / BundleLayout::contents) {}
+
+    std::vector<BundleProblem> check() {
+        std::error_code error;
+        if (!fs::is_directory(bundle, error)) {
+            problem(inQuotes(bundle) + " is not a bundle folder");
+            return problems;
+        }
+        if (std::optional<fs::path> item = launchItem()) {
+            checkItem(*item);
+        }
+        checkLibraries();
+        return problems;
+    }
+
+private:
+    fs::path bundle;
+    fs::path contents;
+    std::vector<BundleProblem> problems;
+    std::set<std::string> said;
+    LibrarySearch search;
+
+    void problem(const std::string& message, bool missingLibrary = false) {
+        if (said.insert(message).second) {
+            problems.push_back({message, missingLibrary});
+        }
+    }
+
+    // A path inside the bundle as users see it in the bundle: from Contents.
+    std::string shown(const fs::path& path) const {
+        const fs::path relative = path.lexically_relative(contents);
+        return relative.empty() || *relative.begin() == ".." ? path.string() : relative.string();
+    }
+
+    // The item the launcher would start, read as the launcher reads it: its
+    // name from the bundle services, in Mac Roman.
+    std::optional<fs::path> launchItem() {
+        const fs::path infoPlist = bundle / BundleLayout::infoPlist;
+        std::error_code error;
+        const fs::file_status status = fs::status(infoPlist, error);
+        if (!fs::exists(status)) {
+            problem("Contents/Info.plist is missing: " + std::string(remake));
+            return std::nullopt;
+        }
+        if (!fs::is_regular_file(status) || access(infoPlist.c_str(), R_OK) != 0) {
+            problem("Contents/Info.plist cannot be read (it is not a readable file): " +
+                    std::string(remake));
+            return std::nullopt;
+        }
+        const std::string& bytes = bundle.native();
+        CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
+            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
+            static_cast<CFIndex>(bytes.size()), true));
+        CFOwned<CFBundleRef> reader(url ? CFBundleCreate(kCFAllocatorDefault, url.get()) : nullptr);
+        if (!reader) {
+            problem(inQuotes(bundle) + " is not a bundle folder");
+            return std::nullopt;
+        }
+        CFTypeRef value =
+            CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR(kBundleLaunchAppKey));
+        if (value == nullptr) {
+            // A property list that reads gives some key; a damaged one none.
+            const bool readable =
+                CFBundleGetIdentifier(reader.get()) != nullptr ||
+                CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR("CFBundleExecutable"));
+            problem(readable ? "Contents/Info.plist has no " kBundleLaunchAppKey
+                               " key naming the item in Resources to start: add it, or " +
+                                   std::string(remake)
+                             : "Contents/Info.plist cannot be read as a property list (damaged, "
+                               "or larger than 1 MiB): " +
+                                   std::string(remake));
+            return std::nullopt;
+        }
+        const std::optional<std::string> name = UTF8Of(value);
+        if (!name) {
+            problem(kBundleLaunchAppKey " in Contents/Info.plist is not text: it must name the "
+                                        "item in Resources to start");
+            return std::nullopt;
+        }
+        char macRoman[launchNameBuffer];
+        const bool converts = CFStringGetCString(static_cast<CFStringRef>(value), macRoman,
+                                                 launchNameBuffer, kCFStringEncodingMacRoman);
+        if (std::optional<std::string> trouble = MacNameProblem(*name); trouble || !converts) {
+            problem("the item to start, " + inQuotes(*name) + ", " +
+                    trouble.value_or("is longer than 255 bytes in Mac Roman") + ": rename it and " +
+                    remake);
+            return std::nullopt;
+        }
+        const fs::path resources = bundle / BundleLayout::resources;
+        if (!fs::is_directory(resources, error)) {
+            problem("Contents/Resources is missing: " + std::string(remake));
+            return std::nullopt;
+        }
+        return resources / *name;
+    }
+
+    void checkItem(const fs::path& item) {
+        std::error_code error;
+        const fs::file_status own = fs::symlink_status(item, error);
+        if (!fs::exists(own)) {
+            problem(shown(item) + ", the item to start, is missing: put it there, or " + remake);
+            return;
+        }
+        const fs::file_status status = fs::status(item, error);
+        if (fs::is_symlink(own) && !fs::exists(status)) {
+            problem(shown(item) + " is a link to " + inQuotes(fs::read_symlink(item, error)) +
+                    ", which does not exist on this machine: make the bundle again; mkbundle "
+                    "now copies the file a link names");
+            return;
+        }
+        if (fs::is_directory(status)) {
+            return; // an application bundle: the item's own check is its own
+        }
+        if (!fs::is_regular_file(status)) {
+            problem(shown(item) + ", the item to start, is not a file or a bundle");
+            return;
+        }
+        if (access(item.c_str(), X_OK) != 0) {
+            problem(shown(item) + " is not executable: chmod +x it, or " + remake);
+            return;
+        }
+        std::optional<ElfFile> elf = ReadElfFile(item);
+        if (elf && !thisMachine().canRun(*elf)) {
+            problem(shown(item) + " is a program for " + MachineName(elf->machine) +
+                    ", not for this machine (" + MachineName(thisMachine().machine) +
+                    "): bundle a build of it for this machine");
+        }
+        if (!elf) {
+            checkInterpreter(item);
+        }
+    }
+
+    // A script starts only when its interpreter is there.
+    void checkInterpreter(const fs::path& item) {
+        std::ifstream file(item);
+        std::string line;
+        if (!std::getline(file, line) || !line.starts_with(interpreterMark)) {
+            return;
+        }
+        const std::size_t start = line.find_first_not_of(" \t", interpreterMark.size());
+        if (start == std::string::npos) {
+            return;
+        }
+        const fs::path interpreter = line.substr(start, line.find_first_of(" \t", start) - start);
+        if (access(interpreter.c_str(), X_OK) != 0) {
+            problem(shown(item) + " is a script for " + inQuotes(interpreter) +
+                    ", which is not on this machine: install it");
+        }
+    }
+
+    struct Machine {
+        unsigned char elfClass = 0;
+        std::uint16_t machine = 0;
+        bool canRun(const ElfFile& file) const {
+            return file.elfClass == elfClass && file.machine == machine;
+        }
+    };
+
+    // This machine is the one this tool was built for.
+    static const Machine& thisMachine() {
+        static const Machine machine = [] {
+            std::optional<ElfFile> self = ReadElfFile("/proc/self/exe");
+            return self ? Machine{self->elfClass, self->machine} : Machine{};
+        }();
+        return machine;
+    }
+
+    // Every ELF file of the bundle for this machine (links are not followed:
+    // what they name is either in the bundle too or outside it).
+    void checkLibraries() {
+        std::error_code error;
+        std::vector<fs::path> files;
+        for (auto entry = fs::recursive_directory_iterator(contents, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+            if (entry->is_regular_file(error) && !entry->is_symlink(error)) {
+                files.push_back(entry->path());
+            }
+        }
+        std::ranges::sort(files);
+        for (const fs::path& file : files) {
+            std::optional<ElfFile> elf = ReadElfFile(file);
+            if (elf && thisMachine().canRun(*elf)) {
+                followNeeds(file, std::move(*elf));
+            }
+        }
+    }
+
+    struct Loaded {
+        fs::path path;
+        ElfFile elf;
+        fs::path origin;
+        std::vector<fs::path> loaderPath;
+    };
+
+    // As the loader loads a program: breadth first, each library once.
+    void followNeeds(const fs::path& root, ElfFile rootElf) {
+        std::error_code error;
+        std::vector<Loaded> loaded{
+            {root, std::move(rootElf), fs::canonical(root, error).parent_path(), {}}};
+        std::set<std::string> known;
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const Loaded needer = loaded[i];
+            const SearchFolders folders = FoldersFor(needer.elf, needer.origin, needer.loaderPath);
+            for (const std::string& name : needer.elf.needed) {
+                std::optional<FoundLibrary> found = name.find('/') == std::string::npos
+                                                        ? search.find(name, needer.elf, folders.own)
+                                                        : openedAsIs(name, needer.elf);
+                if (!found) {
+                    problem(shown(needer.path) + " needs " + name +
+                                ", which the loader does not find on this machine (not in "
+                                "Contents/Frameworks, the file's RUNPATH or the system's "
+                                "folders): install it, or make the bundle again with "
+                                "--bundle-libraries on a machine that has it",
+                            true);
+                    continue;
+                }
+                checkVersions(needer, name, *found);
+                if (known.insert(name).second) {
+                    loaded.push_back({found->path, std::move(found->elf),
+                                      fs::absolute(found->path).parent_path(), folders.inherited});
+                }
+            }
+        }
+    }
+
+    static std::optional<FoundLibrary> openedAsIs(const std::string& path, const ElfFile& needer) {
+        std::optional<ElfFile> elf = ReadElfFile(path);
+        if (elf && needer.canLoad(*elf)) {
+            return FoundLibrary{path, std::move(*elf)};
+        }
+        return std::nullopt;
+    }
+
+    void checkVersions(const Loaded& needer, const std::string& name, const FoundLibrary& found) {
+        const auto wanted = needer.elf.versionsNeeded.find(name);
+        if (wanted == needer.elf.versionsNeeded.end()) {
+            return;
+        }
+        for (const std::string& version : wanted->second) {
+            if (std::ranges::find(found.elf.versionsDefined, version) ==
+                found.elf.versionsDefined.end()) {
+                problem(shown(needer.path) + " needs version " + version + " of " + name +
+                        ", which this machine's " + inQuotes(shown(found.path)) + " lacks: " +
+                        (IsCLibraryPart(name)
+                             ? std::string("build it against an older C library (on an older "
+                                           "system), or run it on a newer one")
+                             : "make the bundle with --bundle-libraries, so that it carries "
+                               "the " +
+                                   name + " it was built with"));
+            }
+        }
+    }
+};
+
+} // namespace
+
+std::vector<BundleProblem> CheckBundle(const fs::path& bundle) { return Checker(bundle).check(); }
