@@ -327,6 +327,33 @@ TEST_F(OpenDocumentsTest, OpensDocumentsAndLinksWithABundleThatTakesThem) {
                                   "myscheme://x?y", (work() / "--not-an-option").string()}));
 }
 
+// open -a finds a bundle as open does, registered ones by identifier and menu
+// name too; open hands a bundle that takes them its arguments as given.
+TEST_F(OpenDocumentsTest, FindsTheBundleAsOpenDoesAndOpenPassesArguments) {
+    const fs::path app = makeBundle(temp.path() / "Apps", "Taker",
+                                    {"--pass-arguments", "--identifier", "org.example.taker"});
+    ASSERT_EQ(ExitStatus(appbundle({"register", app.string()})), 0);
+    const std::string absolute = (work() / "note.txt").string();
+    const struct {
+        std::vector<std::string> command;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {{"open", "-a", "org.example.taker", "note.txt"}, {absolute}},
+        {{"open", "-a", "Taker", "note.txt"}, {absolute}},
+        {{"open", "Taker", "note.txt", "-x"}, {"note.txt", "-x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[1] + " " + c.command[2]);
+        fs::remove(marker());
+        const ProgramRun run = appbundle(c.command);
+        int status = 0;
+        while (WaitForAdopted(status)) {
+        }
+        EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(ProbeArguments(ReadProbeRecord(marker())), c.arguments);
+    }
+}
+
 TEST_F(OpenDocumentsTest, RefusesABundleThatDoesNotTakeThemWithOneLine) {
     const fs::path app = makeBundle(temp.path() / "Apps", "Plain");
     fs::remove(marker());
