@@ -2,7 +2,10 @@
 #                         [IDENTIFIER <id>] [OUTPUT_DIRECTORY <folder>]
 #                         [BUNDLE_LIBRARIES] [RESOURCES <files or folders>...]
 #                         [ICON <file>] [DISPLAY_NAME <name>] [CATEGORY <kind>]
-#                         [LOCALIZED_NAMES <lang>=<name>...])
+#                         [LOCALIZED_NAMES <lang>=<name>...]
+#                         [PASS_ARGUMENTS] [INFO_PLIST <file>]
+#                         [DOCUMENT_TYPES <name>:<ext>[,<ext>...]:<mime/type>[:<icon>]...]
+#                         [URL_SCHEMES <scheme>...])
 #
 # Wraps the program that <executable target> builds in <folder>/<name>.app
 # (<name> defaults to the target's name, <folder> to the current binary folder):
@@ -14,13 +17,17 @@
 # (mkbundle --bundle-libraries), so that the bundle runs on other machines.
 # ICON (a PNG, SVG or .icns file), DISPLAY_NAME, LOCALIZED_NAMES and CATEGORY
 # (public.app-category.<kind>) are what the desktop shows once the bundle is
-# registered with appbundle. The bundle is remade whenever the program, a
+# registered with appbundle. PASS_ARGUMENTS, DOCUMENT_TYPES and URL_SCHEMES say
+# what the bundle opens (the documents and links reach the program as its
+# arguments); INFO_PLIST is an Info.plist of the author's whose keys are kept
+# (mkbundle --pass-arguments, --document-type, --url-scheme, --info-plist;
+# relative paths are taken from the current source folder). The bundle is remade whenever the program, a
 # resource, the icon, the launcher or the bundle tool changes; the custom target
 # <target>_bundle builds it and is part of the default build.
 function(appinterface_add_bundle)
-    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "BUNDLE_LIBRARIES"
-                          "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY;ICON;DISPLAY_NAME;CATEGORY"
-                          "RESOURCES;LOCALIZED_NAMES")
+    cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "BUNDLE_LIBRARIES;PASS_ARGUMENTS"
+                          "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY;ICON;DISPLAY_NAME;CATEGORY;INFO_PLIST"
+                          "RESOURCES;LOCALIZED_NAMES;DOCUMENT_TYPES;URL_SCHEMES")
     if(NOT BUNDLE_TARGET)
         message(FATAL_ERROR "appinterface_add_bundle: TARGET is required")
     endif()
@@ -55,6 +62,20 @@ function(appinterface_add_bundle)
     foreach(localized IN LISTS BUNDLE_LOCALIZED_NAMES)
         list(APPEND desktop --localized-name ${localized})
     endforeach()
+    set(documents)
+    if(BUNDLE_PASS_ARGUMENTS)
+        list(APPEND documents --pass-arguments)
+    endif()
+    foreach(type IN LISTS BUNDLE_DOCUMENT_TYPES)
+        list(APPEND documents --document-type ${type})
+    endforeach()
+    foreach(scheme IN LISTS BUNDLE_URL_SCHEMES)
+        list(APPEND documents --url-scheme ${scheme})
+    endforeach()
+    if(BUNDLE_INFO_PLIST)
+        cmake_path(ABSOLUTE_PATH BUNDLE_INFO_PLIST BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND documents --info-plist ${BUNDLE_INFO_PLIST})
+    endif()
     set(resources)
     foreach(resource IN LISTS BUNDLE_RESOURCES)
         cmake_path(ABSOLUTE_PATH resource BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -67,10 +88,12 @@ function(appinterface_add_bundle)
         OUTPUT ${bundle}/Contents/Info.plist
         COMMAND $<TARGET_FILE:AppInterface::mkbundle> --force
                 --launcher $<TARGET_FILE:AppInterface::launcher> ${identifier} ${libraries}
-                ${desktop}
+                ${desktop} ${documents}
                 -o ${bundle} $<TARGET_FILE:${BUNDLE_TARGET}> ${resources}
         DEPENDS ${BUNDLE_TARGET} $<TARGET_FILE:AppInterface::mkbundle>
                 $<TARGET_FILE:AppInterface::launcher> ${resources} ${BUNDLE_ICON}
+                ${BUNDLE_INFO_PLIST}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         COMMENT "Wrapping ${BUNDLE_TARGET} in ${BUNDLE_NAME}.app"
         VERBATIM)
     add_custom_target(${BUNDLE_TARGET}_bundle ALL DEPENDS ${bundle}/Contents/Info.plist)

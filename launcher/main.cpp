@@ -1,7 +1,9 @@
 // The launcher: the executable of an application bundle, whose one job is to
 // start the application named by the bundle's "ZQLaunchApp" key from the
-// bundle's Resources folder, and end.
+// bundle's Resources folder, and end. A bundle that asks for it has the
+// launcher's arguments handed to that application as documents.
 
+#include "LaunchArguments.h"
 #include "UncaughtException.h"
 
 #include "CoreFoundation/CoreFoundation.h"
@@ -10,8 +12,9 @@
 #include "aString.h"
 
 #include <memory>
+#include <vector>
 
-int main() {
+int main(int argc, char** argv) {
     std::set_terminate(ReportUncaughtException);
 
     aString applicationName;
@@ -48,6 +51,13 @@ int main() {
     launchParams.launchControlFlags = launchContinue | launchNoFileFlags | launchUseMinimum;
     launchParams.launchAppSpec = &applicationSpec;
     launchParams.launchAppParameters = nullptr;
+    // Only a bundle that asks for it has the command line handed on, as documents;
+    // for every other it is ignored.
+    std::vector<AppParameters> documents;
+    if (BundleLaunchPassesArguments(bundle)) {
+        documents = ProcessLaunch::OpenDocumentsParameters(DocumentsOfArguments(argc, argv));
+        launchParams.launchAppParameters = documents.data();
+    }
     // A refused launch is not reported: the launcher has no way to tell anyone.
     LaunchApplication(&launchParams);
 

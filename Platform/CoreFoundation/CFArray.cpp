@@ -25,7 +25,7 @@ void __CFArray::append(CFTypeRef value) {
 }
 
 const __CFArray* platform::CFArrayOf(CFArrayRef array) {
-    return dynamic_cast<const __CFArray*>(CFObjectAs<CFObject>(array, CFTypeIDs::array));
+    return CFObjectAs<__CFArray>(array, CFTypeIDs::array);
 }
 
 CFIndex CFArrayGetCount(CFArrayRef array) {

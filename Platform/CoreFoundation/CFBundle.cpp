@@ -90,6 +90,13 @@ CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
     });
 }
 
+bool BundleLaunchPassesArguments(CFBundleRef bundle) {
+    CFTypeRef value =
+        CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kBundleLaunchPassesArgumentsKey));
+    return CFGetTypeID(value) == CFBooleanGetTypeID() &&
+           CFBooleanGetValue(static_cast<CFBooleanRef>(value));
+}
+
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return copyFolderURL(bundle, {}); }
 
 CFURLRef CFBundleCopyBuiltInPlugInsURL(CFBundleRef bundle) {

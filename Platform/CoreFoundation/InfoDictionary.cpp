@@ -1,6 +1,7 @@
 #include "InfoDictionary.h"
 
 #include "CFArray.h"
+#include "CFDictionary.h"
 #include "CFObject.h"
 #include "CFString.h"
 #include "InfoPlistFile.h"
@@ -22,18 +23,47 @@ struct OpaqueValue final : CFObject {
     using CFObject::CFObject;
 };
 
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+struct MallocFree {
+    void operator()(void* memory) const { std::free(memory); }
+};
+struct CFReleaser {
+    void operator()(CFTypeRef object) const { CFRelease(object); }
+};
+
 CFTypeRef makeValue(plist_t node);
 
-// Arrays hold their values, so that a list of names can be read; dictionaries
-// inside stay opaque. The nesting was bounded before parsing.
+// The plist parser has already bounded how deep containers nest.
 CFTypeRef makeArray(plist_t node) {
-    std::unique_ptr<__CFArray, void (*)(__CFArray*)> array(new __CFArray(),
-                                                           [](__CFArray* a) { CFRelease(a); });
+    std::unique_ptr<__CFArray, CFReleaser> array(new __CFArray);
     const std::uint32_t count = plist_array_get_size(node);
+    array->values.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         array->append(makeValue(plist_array_get_item(node, i)));
     }
     return array.release();
+}
+
+CFTypeRef makeDictionary(plist_t node) {
+    std::unique_ptr<__CFDictionary, CFReleaser> dictionary(new __CFDictionary);
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node, &iterator);
+    const std::unique_ptr<void, MallocFree> iteratorOwner(iterator);
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, iterator, &key, &item);
+        const std::unique_ptr<char, MallocFree> keyOwner(key);
+        if (key == nullptr) {
+            break;
+        }
+        // The name first, so that its allocation cannot strand the value.
+        std::string name(key);
+        dictionary->add(std::move(name), makeValue(item));
+    }
+    return dictionary.release();
 }
 
 // The CF object for one value, or null for a node that is no value of its own.
@@ -46,8 +76,11 @@ CFTypeRef makeValue(plist_t node) {
         const char* text = plist_get_string_ptr(node, &length);
         return MakeCFString(std::string(text, length));
     }
-    case PLIST_BOOLEAN:
-        return new OpaqueValue(CFTypeIDs::boolean);
+    case PLIST_BOOLEAN: {
+        std::uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return value != 0 ? kCFBooleanTrue : kCFBooleanFalse;
+    }
     case PLIST_UINT:
     case PLIST_REAL:
         return new OpaqueValue(CFTypeIDs::number);
@@ -58,18 +91,11 @@ CFTypeRef makeValue(plist_t node) {
     case PLIST_ARRAY:
         return makeArray(node);
     case PLIST_DICT:
-        return new OpaqueValue(CFTypeIDs::dictionary);
+        return makeDictionary(node);
     default:
         return nullptr;
     }
 }
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-struct MallocFree {
-    void operator()(void* memory) const { std::free(memory); }
-};
 
 } // namespace
 

@@ -32,6 +32,8 @@ public:
 
     /// The value of `key`, or null when there is none. The dictionary keeps it.
     CFTypeRef valueOf(std::string_view key) const;
+    /// Every key with its value, in the file's order.
+    const std::vector<std::pair<std::string, CFTypeRef>>& items() const { return entries; }
 
 private:
     void releaseValues();

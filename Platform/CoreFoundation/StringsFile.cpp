@@ -1,6 +1,7 @@
 #include "StringsFile.h"
 
 #include "InfoPlistFile.h"
+#include "Support/HexDigits.h"
 #include "Support/TextEncoding.h"
 #include "Support/UTF8.h"
 
@@ -16,19 +17,6 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isUnquoted(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::strchr("_$+/:.-", c) != nullptr;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -176,7 +164,7 @@ private:
         }
         char32_t unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(text[at++]);
+            const int digit = HexDigitValue(text[at++]);
             if (digit < 0) {
                 return std::nullopt;
             }

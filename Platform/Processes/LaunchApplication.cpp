@@ -1,6 +1,7 @@
 #include "Processes/Processes.h"
 
 #include "ApplicationExecutable.h"
+#include "LaunchDocuments.h"
 #include "Spawn.h"
 #include "Support/ServiceCall.h"
 
@@ -45,11 +46,16 @@ OSErr LaunchApplication(LaunchPBPtr launchParams) {
         if (err != noErr) {
             return err;
         }
+        std::vector<std::string> documents;
+        err = Processes::DocumentsOfLaunch(launchParams->launchAppParameters, documents);
+        if (err != noErr) {
+            return err;
+        }
         if ((launchParams->launchControlFlags & launchContinue) == 0) {
-            return Processes::ReplaceWithApplication(executable);
+            return Processes::ReplaceWithApplication(executable, documents);
         }
         pid_t pid = 0;
-        err = Processes::SpawnApplication(executable, pid);
+        err = Processes::SpawnApplication(executable, documents, pid);
         if (err == noErr) {
             launchParams->launchProcessSN = {0, static_cast<UInt32>(pid)};
         }

@@ -88,27 +88,42 @@ struct SpawnSettings {
     }
 };
 
+// The argument vector: the program's path, then `arguments`. It points into
+// the strings, which must outlive it.
+std::vector<char*> argumentVector(const std::string& path,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 } // namespace
 
-OSErr SpawnApplication(const std::string& path, pid_t& pid) {
+OSErr SpawnApplication(const std::string& path, const std::vector<std::string>& arguments,
+                       pid_t& pid) {
     SpawnSettings settings;
     if (settings.failure != 0) {
         return ErrnoResult(settings.failure);
     }
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    int result =
-        posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attributes, argv, environ);
+    std::vector<char*> argv = argumentVector(path, arguments);
+    int result = posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attributes,
+                             argv.data(), environ);
     return ErrnoResult(result);
 }
 
-OSErr ReplaceWithApplication(const std::string& path) {
+OSErr ReplaceWithApplication(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv = argumentVector(path, arguments);
     // Marked rather than closed, so that a failed exec leaves the caller's
     // descriptors usable (though close-on-exec from now on).
     if (int failure = MarkCloseOnExecFrom(firstPrivateDescriptor)) {
         return ErrnoResult(failure);
     }
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execve(path.c_str(), argv, environ);
+    execve(path.c_str(), argv.data(), environ);
     return ErrnoResult(errno);
 }
 

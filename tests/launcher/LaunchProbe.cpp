@@ -40,7 +40,7 @@ bool awaitAdoption(pid_t adopter) {
 
 } // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     const char* marker = std::getenv("APPINTERFACE_PROBE_MARKER");
     if (marker == nullptr) {
         return 2;
@@ -59,6 +59,11 @@ int main(int, char** argv) {
                          "\nadopted=" + (adopted ? "1" : "0") +
                          "\nsessionLeader=" + (getsid(0) == getpid() ? "1" : "0") + "\ncwd=" + cwd +
                          "\ndescriptors=" + descriptors + "\nprogram=" + argv[0] + "\n";
+    // One line each: the tests hand no argument holding a newline.
+    record += "arguments=" + std::to_string(argc - 1) + "\n";
+    for (int i = 1; i < argc; ++i) {
+        record += "argument" + std::to_string(i) + "=" + argv[i] + "\n";
+    }
     std::string partial = std::string(marker) + ".partial";
     FILE* file = std::fopen(partial.c_str(), "w");
     if (file == nullptr) {

@@ -190,3 +190,12 @@ std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker) {
     }
     return record;
 }
+
+std::vector<std::string> ProbeArguments(std::map<std::string, std::string> record) {
+    std::vector<std::string> arguments;
+    const int count = std::stoi(record["arguments"]);
+    for (int i = 1; i <= count; ++i) {
+        arguments.push_back(record["argument" + std::to_string(i)]);
+    }
+    return arguments;
+}

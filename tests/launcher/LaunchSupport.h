@@ -82,6 +82,8 @@ std::optional<pid_t> WaitForAdopted(int& status);
 
 /// The "key=value" lines the probe wrote.
 std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker);
+/// The arguments the probe was started with, after its path.
+std::vector<std::string> ProbeArguments(std::map<std::string, std::string> record);
 
 constexpr const char* probeMarkerVariable = "APPINTERFACE_PROBE_MARKER";
 constexpr const char* probeAdopterVariable = "APPINTERFACE_PROBE_ADOPTER";

@@ -362,19 +362,101 @@ TEST_F(LauncherTest, FileErrorEndsWithOneLineAndFailureStatus) {
     EXPECT_FALSE(outcome.adopted.has_value());
 }
 
-TEST_F(LauncherTest, IgnoresItsArguments) {
-    fs::path bundle = MakeBundle(temp.path(), bundleName);
-    writeInfo(bundle, "probe");
-    CopyProbe(resourcesOf(bundle) / "probe");
+// The Info.plist naming the probe, with `passes` as ZQLaunchPassesArguments
+// (none when null).
+void writeInfoPassing(const fs::path& bundle, plist_t passes) {
+    Plist info = StringDictionary({{"CFBundleExecutable", bundleName}, {launchKey, "probe"}});
+    if (passes != nullptr) {
+        plist_dict_set_item(info.get(), "ZQLaunchPassesArguments", passes);
+    }
+    WritePlist(contentsOf(bundle) / "Info.plist", info, PlistFormat::xml);
+}
 
-    ProgramRun run = RunProgram(executableOf(bundle), work(), {"--help", "-psn_0_1234", "other"});
-    int status = -1;
-    std::optional<pid_t> adopted = WaitForAdopted(status);
+class LauncherArgumentsTest : public LauncherTest {
+protected:
+    // Opens a bundle whose key is `passes` with `arguments`; the probe's.
+    std::vector<std::string> argumentsHandedOn(plist_t passes,
+                                               const std::vector<std::string>& arguments) {
+        ScratchFolder folder;
+        fs::path bundle = MakeBundle(folder.path(), bundleName);
+        writeInfoPassing(bundle, passes);
+        CopyProbe(resourcesOf(bundle) / "probe");
+        fs::remove(marker());
 
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output + run.errors, "");
-    EXPECT_TRUE(adopted.has_value());
-    EXPECT_EQ(ReadProbeRecord(marker())["program"], (resourcesOf(bundle) / "probe").string());
+        ProgramRun run = RunProgram(executableOf(bundle), work(), arguments);
+        int status = -1;
+        std::optional<pid_t> adopted = WaitForAdopted(status);
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output + run.errors, "");
+        EXPECT_TRUE(adopted.has_value()) << "nothing was started";
+        auto record = ReadProbeRecord(marker());
+        EXPECT_EQ(record["program"], (resourcesOf(bundle) / "probe").string());
+        // Otherwise launched as always.
+        EXPECT_EQ(record["sessionLeader"], "1");
+        EXPECT_EQ(record["cwd"], work().string());
+        EXPECT_EQ(record["descriptors"], "0,1,2");
+        return ProbeArguments(record);
+    }
+};
+
+TEST_F(LauncherArgumentsTest, IgnoresItsArgumentsUnlessTheBundleAsks) {
+    const struct {
+        const char* what;
+        plist_t passes;
+    } cases[] = {
+        {"no key", nullptr},
+        {"key false", plist_new_bool(0)},
+        {"key the string true", plist_new_string("true")},
+        {"key the number 1", plist_new_uint(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(argumentsHandedOn(c.passes, {"--help", "-psn_0_1234", "file:///tmp/x"}),
+                  std::vector<std::string>{});
+    }
+}
+
+std::string hostName() {
+    char name[256] = "";
+    gethostname(name, sizeof name);
+    return name;
+}
+
+TEST_F(LauncherArgumentsTest, HandsItsArgumentsInOrderWithLocalFileURLsAsPaths) {
+    const std::string nonASCII = "/tmp/Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC \xE4\xB8\x96.txt";
+    const struct {
+        std::string argument;
+        std::string handedOn;
+    } cases[] = {
+        {"/tmp/with spaces/a b.txt", "/tmp/with spaces/a b.txt"},
+        {"/tmp/it's \"quoted\".txt", "/tmp/it's \"quoted\".txt"},
+        {"/tmp/100%25 $HOME `x`.txt", "/tmp/100%25 $HOME `x`.txt"},
+        {nonASCII, nonASCII},
+        {"relative name.txt", "relative name.txt"},
+        {"", ""},
+        {"--option", "--option"},
+        {"file:///tmp/a%20b%25%24%22%27.txt", "/tmp/a b%$\"'.txt"},
+        {"file:///tmp/Gr%C3%BC%C3%9F", "/tmp/Gr\xC3\xBC\xC3\x9F"},
+        {"FILE:///tmp/x", "/tmp/x"},
+        {"file://localhost/tmp/x", "/tmp/x"},
+        {"file://" + hostName() + "/tmp/x", "/tmp/x"},
+        {"file:/tmp/x", "/tmp/x"},
+        {"file://elsewhere.example/tmp/x", "file://elsewhere.example/tmp/x"},
+        {"file:///tmp/x?query", "file:///tmp/x?query"},
+        {"file:///tmp/bad%2", "file:///tmp/bad%2"},
+        {"file:///tmp/bad%zz", "file:///tmp/bad%zz"},
+        {"file:///tmp/nul%00", "file:///tmp/nul%00"},
+        {"file:relative", "file:relative"},
+        {"myscheme://x?y", "myscheme://x?y"},
+        {"https://example.org/a%20b", "https://example.org/a%20b"},
+    };
+    std::vector<std::string> arguments, expected;
+    for (const auto& c : cases) {
+        arguments.push_back(c.argument);
+        expected.push_back(c.handedOn);
+    }
+    EXPECT_EQ(argumentsHandedOn(plist_new_bool(1), arguments), expected);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CFText.h"
 #include "DesktopEntry.h"
+#include "DocumentTypes.h"
 #include "Refusal.h"
 
 #include "CoreFoundation/CoreFoundation.h"
@@ -25,12 +26,6 @@ fs::path pathOf(CFURLRef url) {
     return fits ? fs::path(reinterpret_cast<const char*>(buffer.data())) : fs::path();
 }
 
-// A new string for `text`; the caller owns it.
-CFOwned<CFStringRef> stringOf(const std::string& text) {
-    return CFOwned<CFStringRef>(
-        CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8));
-}
-
 class BundleReader {
 public:
     explicit BundleReader(const fs::path& path) {
@@ -50,9 +45,11 @@ public:
     /// users must not be in one user's language).
     std::string value(const char* key) const {
         return UTF8Of(CFDictionaryGetValue(CFBundleGetInfoDictionary(bundle.get()),
-                                           stringOf(key).get()))
+                                           MakeString(key).get()))
             .value_or("");
     }
+
+    CFBundleRef get() const { return bundle.get(); }
 
     fs::path resources() const { return pathOf(CFBundleCopyResourcesDirectoryURL(bundle.get())); }
     fs::path folder() const { return pathOf(CFBundleCopyBundleURL(bundle.get())); }
@@ -97,14 +94,14 @@ private:
     std::optional<std::string> localizedValue(const char* key, CFStringRef localization) const {
         // An empty fallback marks "none": an empty name is no name anyway.
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
-            bundle.get(), stringOf(key).get(), CFSTR(""), CFSTR("InfoPlist"), localization));
+            bundle.get(), MakeString(key).get(), CFSTR(""), CFSTR("InfoPlist"), localization));
         std::optional<std::string> text = UTF8Of(found.get());
         return text && !text->empty() ? text : std::nullopt;
     }
 
     static std::optional<std::string> chooseFor(const std::string& locale,
                                                 const std::vector<CFStringRef>& candidates) {
-        CFOwned<CFStringRef> language = stringOf(locale);
+        CFOwned<CFStringRef> language = MakeString(locale);
         const void* preferred[] = {language.get()};
         std::vector<const void*> offered(candidates.begin(), candidates.end());
         CFOwned<CFArrayRef> offeredArray(CFArrayCreate(kCFAllocatorDefault, offered.data(),
@@ -160,6 +157,11 @@ fs::path BundleLauncher(const fs::path& path) {
     return reader.executable();
 }
 
+bool BundlePassesArguments(const fs::path& path) {
+    const BundleReader reader(path);
+    return reader.exists() && BundleLaunchPassesArguments(reader.get());
+}
+
 BundleInfo ReadBundleInfo(const fs::path& path) {
     const BundleReader reader(path);
     BundleInfo info;
@@ -176,5 +178,7 @@ BundleInfo ReadBundleInfo(const fs::path& path) {
     info.iconFile = reader.value("CFBundleIconFile");
     info.localizedNames = reader.localized(nameKeys);
     info.localizedComments = reader.localized(commentKeys);
+    info.passesArguments = BundleLaunchPassesArguments(reader.get());
+    info.types = ReadBundleTypes(reader.get());
     return info;
 }

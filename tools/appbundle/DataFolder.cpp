@@ -148,6 +148,17 @@ fs::path DataFolder(bool system) {
     return HomeFolder() / userDataFolder;
 }
 
+fs::path ConfigFolder(bool system) {
+    if (system) {
+        return "/etc/xdg";
+    }
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/') {
+        return configHome;
+    }
+    return HomeFolder() / ".config";
+}
+
 void WriteWhole(const fs::path& path, const std::string& contents) {
     std::string temporary;
     std::error_code error;

@@ -11,6 +11,9 @@ std::filesystem::path HomeFolder();
 /// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
 std::filesystem::path DataFolder(bool system);
 
+/// $XDG_CONFIG_HOME (default ~/.config), or for all users /etc/xdg.
+std::filesystem::path ConfigFolder(bool system);
+
 /// The entries' folder inside the data folder, relative to it.
 inline const std::filesystem::path applicationsFolder = "applications";
 

@@ -125,7 +125,8 @@ std::string EntryLocale(const std::string& localization) {
     return isRegion(region) ? language + "_" + region : language;
 }
 
-std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName) {
+std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName,
+                             const DesktopTypes& types) {
     const std::string launcher = info.executable.string();
     if (!isUtf8(launcher) || hasControlCharacter(launcher)) {
         Refuse("the path " + Quoted(launcher) + " cannot be written in a desktop entry");
@@ -141,11 +142,21 @@ std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName
     // GLib looks for Exec's program before it expands the field codes, so a
     // program whose path holds a '%' (written "%%") is never found: env runs it.
     const std::string program = launcher.find('%') == std::string::npos ? "" : "env ";
-    addLine(entry, "Exec", EscapedValue(program + QuotedArgument(launcher)));
+    // Local documents come as paths, or as file URLs when links come too: the
+    // launcher makes those paths again.
+    const std::string documents = !info.passesArguments ? "" : types.takesURLs ? " %U" : " %F";
+    addLine(entry, "Exec", EscapedValue(program + QuotedArgument(launcher) + documents));
     // Hides the entry once the bundle is gone from where it was registered.
     addLine(entry, "TryExec", EscapedValue(launcher));
     if (!iconName.empty()) {
         addLine(entry, "Icon", EscapedValue(iconName));
+    }
+    if (info.passesArguments && !types.mimeTypes.empty()) {
+        std::string list;
+        for (const std::string& mimeType : types.mimeTypes) {
+            list += mimeType + ";";
+        }
+        addLine(entry, "MimeType", list);
     }
     const std::string categories = DesktopCategories(info.category);
     if (!categories.empty()) {

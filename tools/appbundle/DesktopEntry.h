@@ -2,13 +2,17 @@
 #pragma once
 
 #include "BundleInfo.h"
+#include "ContentTypes.h"
 
 #include <string>
 
 /// The whole entry for `info`, with `iconName` as its theme icon (empty: no
-/// icon). Throws Refusal when the launcher's path cannot be written in an
-/// entry (not UTF-8, or a control character).
-std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName);
+/// icon). For a bundle that passes its arguments on, Exec takes files (%F), or
+/// URLs (%U) when `types` has URL schemes, and MimeType lists `types`. Throws
+/// Refusal when the launcher's path cannot be written in an entry (not UTF-8,
+/// or a control character).
+std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName,
+                             const DesktopTypes& types = {});
 
 /// A value as an entry's string holds it: backslash, line breaks, tabs and a
 /// leading space escaped, other control characters left out.

@@ -89,15 +89,20 @@ void warn(const fs::path& icon, const std::string& why) {
 } // namespace
 
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
+    return ThemeIconsOf(info, info.iconFile, themeName, appsFolder);
+}
+
+std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& iconFile,
+                                   const std::string& themeName, std::string_view context) {
     std::vector<DataFile> files;
-    if (info.iconFile.empty()) {
+    if (iconFile.empty()) {
         return files;
     }
-    if (!staysInside(info.iconFile)) {
-        warn(info.iconFile, "is not a name inside the bundle's Resources");
+    if (!staysInside(iconFile)) {
+        warn(iconFile, "is not a name inside the bundle's Resources");
         return files;
     }
-    const fs::path icon = iconPath(info.resources, info.iconFile);
+    const fs::path icon = iconPath(info.resources, iconFile);
     if (!isInsideBundle(icon, info.bundle)) {
         warn(icon, "leads out of the bundle");
         return files;
@@ -112,7 +117,7 @@ std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& them
             warn(icon, "is not an SVG document");
             return files;
         }
-        files.push_back({themeFolder / scalableFolder / appsFolder / (themeName + ".svg"), *bytes});
+        files.push_back({themeFolder / scalableFolder / context / (themeName + ".svg"), *bytes});
         return files;
     }
     std::vector<std::string_view> images;
@@ -131,7 +136,7 @@ std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& them
         // An .icns file may hold one size twice: the first is taken.
         if (!folder.empty() && folders.insert(folder).second) {
             files.push_back(
-                {themeFolder / folder / appsFolder / (themeName + ".png"), std::string(image)});
+                {themeFolder / folder / context / (themeName + ".png"), std::string(image)});
         }
     }
     if (files.empty()) {

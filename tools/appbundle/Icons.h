@@ -4,6 +4,8 @@
 #include "BundleInfo.h"
 #include "DataFile.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 /// The theme's files for the bundle's CFBundleIconFile, named `themeName`: a
@@ -11,3 +13,8 @@
 /// of an .icns file. None when the bundle names no icon; when it names one that
 /// cannot be read or used, none and one warning line on standard error.
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName);
+
+/// The same for the bundle's icon file `iconFile` in its Resources, into the
+/// theme's `context` folder ("apps", "mimetypes").
+std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& iconFile,
+                                   const std::string& themeName, std::string_view context);

@@ -20,6 +20,8 @@ constexpr std::string_view bundleTag = "bundle ";
 constexpr std::string_view nameTag = "name ";
 constexpr std::string_view fileTag = "file ";
 constexpr std::string_view folderTag = "folder ";
+// "default TYPE=VALUE", or "default TYPE" when the type had no line.
+constexpr std::string_view defaultTag = "default ";
 constexpr std::string_view watcherLine = "registered-by watcher";
 
 // A hand-edited or damaged manifest must never make unregister remove
@@ -64,6 +66,10 @@ std::string ManifestText(const Manifest& manifest) {
     }
     for (const fs::path& folder : manifest.folders) {
         text += std::string(folderTag) + folder.string() + "\n";
+    }
+    for (const ReplacedDefault& replaced : manifest.defaults) {
+        text += std::string(defaultTag) + replaced.mimeType +
+                (replaced.value ? "=" + *replaced.value : "") + "\n";
     }
     if (manifest.byWatcher) {
         text += std::string(watcherLine) + "\n";
@@ -111,6 +117,13 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
                 damaged();
             }
             (isFile ? manifest.files : manifest.folders).push_back(relative);
+        } else if (line.starts_with(defaultTag)) {
+            const std::string record = line.substr(defaultTag.size());
+            const std::size_t equals = record.find('=');
+            manifest.defaults.push_back(
+                {record.substr(0, equals), equals == std::string::npos
+                                               ? std::nullopt
+                                               : std::optional(record.substr(equals + 1))});
         } else if (!line.empty() && line[0] != '#') {
             damaged();
         }

@@ -2,6 +2,8 @@
 // takes back exactly that.
 #pragma once
 
+#include "DefaultApplications.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@ struct Manifest {
     std::string name;                           // its menu name, one line (OneLine)
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
     std::vector<std::filesystem::path> folders; // made by register, relative (shared list only)
+    std::vector<ReplacedDefault> defaults;      // mimeapps.list lines register replaced
     bool byWatcher = false;                     // made by appbundle watch, which may take it back
 };
 

@@ -5,6 +5,7 @@
 #include "Process.h"
 #include "Refusal.h"
 #include "RegisteredBundles.h"
+#include "TypeNames.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -51,10 +52,6 @@ fs::path findByName(const std::string& name) {
            ", and none registered by that name");
 }
 
-// The launcher hands its own arguments on to nothing yet, so no bundle takes
-// them; ZQLaunchPassesArguments will say when one does.
-bool acceptsArguments(const fs::path& /*bundle*/) { return false; }
-
 } // namespace
 
 fs::path FindBundle(const std::string& target) {
@@ -77,15 +74,36 @@ bool reportProblems(const fs::path& bundle) {
     return problems.empty();
 }
 
+// "scheme:...", as against a path.
+bool isURL(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    return colon != std::string::npos && IsUrlScheme(std::string_view(text).substr(0, colon));
+}
+
 } // namespace
 
 bool CheckBundleStarts(const std::string& target) { return reportProblems(FindBundle(target)); }
 
+int OpenDocumentsWith(const std::string& target, const std::vector<std::string>& documents) {
+    const fs::path bundle = FindBundle(target);
+    if (!BundlePassesArguments(bundle)) {
+        Refuse(Quoted(bundle.string()) + " does not take documents: its Info.plist does not set " +
+               kBundleLaunchPassesArgumentsKey + " to true (mkbundle --pass-arguments)");
+    }
+    // The item may start in another folder than this one: paths go absolute.
+    std::vector<std::string> arguments;
+    for (const std::string& document : documents) {
+        arguments.push_back(isURL(document) ? document : fs::absolute(document).string());
+    }
+    return OpenBundle(bundle.string(), arguments);
+}
+
 int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
     const fs::path bundle = FindBundle(target);
-    if (!arguments.empty() && !acceptsArguments(bundle)) {
+    if (!arguments.empty() && !BundlePassesArguments(bundle)) {
         Refuse(Quoted(bundle.string()) +
-               " takes no arguments: its launcher would drop them; open it without any");
+               " takes no arguments: its launcher would drop them (its Info.plist does not set " +
+               kBundleLaunchPassesArgumentsKey + " to true); open it without any");
     }
     // The launcher says nothing when it starts nothing; the check says why.
     if (!reportProblems(bundle)) {

@@ -18,3 +18,9 @@ bool CheckBundleStarts(const std::string& target);
 /// exit status, once the bundle is checked: when it would start nothing, says
 /// why and answers the refused status. Throws Refusal when no bundle is found.
 int OpenBundle(const std::string& target, const std::vector<std::string>& arguments);
+
+/// Opens `documents` (paths, made absolute, or URLs) with the bundle that
+/// `target` names, through its launcher, as the Mac's open -a does, and answers
+/// the launcher's exit status. Throws Refusal when no bundle is found or it
+/// does not take documents (ZQLaunchPassesArguments).
+int OpenDocumentsWith(const std::string& target, const std::vector<std::string>& documents);

@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 const char* const usageText =
-    "usage: appbundle register [--system] [--replace] PATH.app\n"
+    "usage: appbundle register [--system] [--replace] [--default] PATH.app\n"
     "       appbundle unregister [--system] PATH.app|NAME|IDENTIFIER\n"
     "       appbundle list [--system]\n"
     "       appbundle open NAME|PATH.app [ARGUMENT...]\n"
+    "       appbundle open -a NAME|IDENTIFIER|PATH.app FILE|URL...\n"
     "       appbundle check NAME|PATH.app\n"
     "       appbundle watch [--system] [--quiet-period MILLISECONDS] [FOLDER...]\n"
     "Puts a bundle in the application menu (a desktop entry, its icon and its\n"
@@ -17,7 +18,10 @@ const char* const usageText =
     "by running its launcher, or says why a bundle would start nothing on this\n"
     "machine (check; open checks first). --system uses /usr/local/share instead of\n"
     "$XDG_DATA_HOME (default ~/.local/share). --replace registers a bundle whose\n"
-    "identifier is registered for another one in its place.\n"
+    "identifier is registered for another one in its place. --default makes the\n"
+    "bundle the default application of the documents and links it opens\n"
+    "(mimeapps.list).\n"
+    "open -a opens documents or links with a bundle whose launcher takes them.\n"
     "watch registers the bundles in FOLDER (default ~/Applications; with --system\n"
     "/usr/local/Applications and /Applications) as they arrive and change, once\n"
     "still for the quiet period (default 500), and unregisters them as they leave,\n"
@@ -77,6 +81,11 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--system" && options.command != Command::open &&
                    options.command != Command::check) {
             options.system = true;
+        } else if (argument == "-a" && options.command == Command::open && operands.empty() &&
+                   !options.withDocuments) {
+            options.withDocuments = true;
+        } else if (argument == "--default" && options.command == Command::registerBundle) {
+            options.makeDefault = true;
         } else if (argument == "--replace" && options.command == Command::registerBundle) {
             options.replace = true;
         } else if (argument == "--quiet-period" && options.command == Command::watch) {
@@ -104,6 +113,9 @@ AppbundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (!takesTarget && !operands.empty()) {
         usage("list takes no bundle");
+    }
+    if (options.withDocuments && operands.size() + options.extra.size() < 2) {
+        usage("open -a needs a bundle and a file or URL");
     }
     if (takesTarget) {
         options.target = operands.front();

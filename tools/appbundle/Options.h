@@ -11,6 +11,8 @@ struct AppbundleOptions {
     Command command = Command::help;
     bool system = false;            // the data folder for all users
     bool replace = false;           // register: take over an identifier of another bundle
+    bool makeDefault = false;       // register: the default application of its types
+    bool withDocuments = false;     // open -a: `extra` are documents for the bundle
     std::string target;             // the bundle, its name or identifier
     std::vector<std::string> extra; // open: the arguments handed to the bundle; watch: the folders
     // watch: how long a bundle must be still before it is registered

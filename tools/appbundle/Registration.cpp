@@ -11,6 +11,7 @@
 #include "Refusal.h"
 #include "RegisteredBundles.h"
 #include "SharedFiles.h"
+#include "TypeFiles.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -99,7 +100,7 @@ private:
 // the shared ones.
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
                       const std::vector<DataFile>& files, Writing& writing, Manifest& shared) {
-    Manifest manifest{info.bundle, info.name, {}, {}, false};
+    Manifest manifest{info.bundle, info.name, {}, {}, {}, false};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
@@ -142,7 +143,8 @@ Manifest intended(const Manifest& earlier, const BundleInfo& info,
 
 } // namespace
 
-std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Registrar registrar) {
+std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bool makeDefault,
+                           Registrar registrar) {
     const BundleInfo info = ReadBundleInfo(bundle);
     const std::string identifier = checkedIdentifier(info);
     if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
@@ -161,7 +163,7 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Re
     const DataFolderLock lock(data);
     const fs::path manifestPath = data / ManifestPath(identifier);
     const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
-    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, {}, false});
+    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, {}, {}, false});
     const bool byUser = earlierManifest && !earlierManifest->byWatcher;
     if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
         Refuse(Quoted(info.bundle.string()) + " has the identifier " + Quoted(identifier) + " of " +
@@ -175,8 +177,10 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Re
     const bool byWatcher = registrar == Registrar::watcher && !byUser;
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
+    const DesktopTypes types = DesktopTypesOf(info);
     files.push_back(
-        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier)});
+        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier, types)});
+    AddTypeFiles(files, info, identifier, types);
     for (const DataFile& file : files) {
         if (IsThere(data / file.relative) && !contains(earlier.files, file.relative)) {
             Refuse(Quoted((data / file.relative).string()) +
@@ -196,6 +200,10 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, Re
         Manifest manifest = registration(info, data, earlier, files, writing, shared);
         manifest.byWatcher = byWatcher;
         writing.noteAdded(RefreshShared(data, system, shared));
+        manifest.defaults = SetDefaultApplications(
+            DefaultApplicationsFile(system),
+            makeDefault && info.passesArguments ? types.defaultTypes : std::vector<std::string>{},
+            EntryPath(identifier).filename().string(), earlier.defaults);
         WriteWhole(manifestPath, ManifestText(manifest));
         SettleShared(data, system, shared);
     } catch (const Refusal&) {
@@ -235,6 +243,8 @@ void UnregisterBundle(const std::string& target, bool system) {
         }
     }
     shared.folders.insert(shared.folders.end(), manifest->folders.begin(), manifest->folders.end());
+    RestoreDefaultApplications(DefaultApplicationsFile(system), manifest->defaults,
+                               EntryPath(found->identifier).filename().string());
     RemoveFile(data, ManifestPath(found->identifier));
     RefreshShared(data, system, shared);
     SettleShared(data, system, shared);

@@ -34,11 +34,11 @@ bool anythingRegistered(const fs::path& data) {
 
 Manifest ReadSharedList(const fs::path& data) {
     try {
-        return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}, false});
+        return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}, {}, false});
     } catch (const Refusal& refusal) {
         std::fprintf(stderr, "appbundle: warning: %s; shared folders are left in place\n",
                      refusal.message.c_str());
-        return Manifest{data, {}, {}, {}, false};
+        return Manifest{data, {}, {}, {}, {}, false};
     }
 }
 
@@ -49,7 +49,13 @@ std::vector<fs::path> RefreshShared(const fs::path& data, bool system, Manifest&
             before.push_back(cache);
         }
     }
+    const std::vector<fs::path> foldersBefore = DesktopCacheFolders(data);
     RefreshDesktop(data, system, false);
+    for (const fs::path& folder : DesktopCacheFolders(data)) {
+        if (!contains(foldersBefore, folder) && !contains(shared.folders, folder)) {
+            shared.folders.push_back(folder);
+        }
+    }
     std::vector<fs::path> made;
     for (const fs::path& cache : DesktopCaches()) {
         if (IsThere(data / cache) && !contains(before, cache)) {

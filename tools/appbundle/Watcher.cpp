@@ -455,7 +455,7 @@ void Watcher::settle() {
         toldIncomplete.erase(bundle);
         try {
             const std::string identifier =
-                RegisterBundle(bundle, settings.system, false, Registrar::watcher);
+                RegisterBundle(bundle, settings.system, false, false, Registrar::watcher);
             // Named as left() names it, even if it has moved on since.
             std::error_code error;
             const fs::path canonical =

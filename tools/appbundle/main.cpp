@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             std::fputs(usageText, stdout);
             break;
         case Command::registerBundle:
-            RegisterBundle(options.target, options.system, options.replace);
+            RegisterBundle(options.target, options.system, options.replace, options.makeDefault);
             break;
         case Command::unregisterBundle:
             UnregisterBundle(options.target, options.system);
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
             ListBundles(options.system);
             break;
         case Command::open:
-            return OpenBundle(options.target, options.extra);
+            return options.withDocuments ? OpenDocumentsWith(options.target, options.extra)
+                                         : OpenBundle(options.target, options.extra);
         case Command::check:
             return CheckBundleStarts(options.target) ? succeeded : refusedStatus;
         case Command::watch:

@@ -189,6 +189,45 @@ void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
     }
 }
 
+// The author's keys stay; one that says otherwise than an option, or than the
+// bundle's name (which names the launcher), is refused. A launch name the
+// author gives and no option overrides is the one the bundle starts.
+void checkAuthorInfo(plist_t author, const BundleOptions& options, BundlePlan& plan) {
+    std::vector<OptionKey> strings = {{"CFBundleExecutable", plan.name, "-o"}};
+    const auto given = [&](const char* key, const std::string& value, const char* option) {
+        if (!value.empty()) {
+            strings.push_back({key, value, option});
+        }
+    };
+    given("CFBundleIdentifier", options.identifier, "--identifier");
+    given(kBundleLaunchAppKey, options.launchName, "--launch");
+    given("CFBundleDisplayName", options.desktop.displayName, "--display-name");
+    given("LSApplicationCategoryType", options.desktop.category, "--category");
+    given("CFBundleIconFile", options.desktop.icon.empty() ? "" : ItemName(options.desktop.icon),
+          "--icon");
+    std::vector<OptionKey> present;
+    if (!options.documents.documentTypes.empty()) {
+        present.push_back({"CFBundleDocumentTypes", "", "--document-type"});
+    }
+    if (!options.documents.urlSchemes.empty()) {
+        present.push_back({"CFBundleURLTypes", "", "--url-scheme"});
+    }
+    RefuseContradictions(author, options.infoPlist, strings, present);
+    plist_t passes = plist_dict_get_item(author, kBundleLaunchPassesArgumentsKey);
+    uint8_t passing = 1;
+    if (passes != nullptr && plist_get_node_type(passes) == PLIST_BOOLEAN) {
+        plist_get_bool_val(passes, &passing);
+    }
+    if (options.documents.passArguments && (passes != nullptr && passing == 0)) {
+        refuse(inQuotes(options.infoPlist.string()) +
+               " sets " kBundleLaunchPassesArgumentsKey
+               " to false, but --pass-arguments asks for it");
+    }
+    if (options.launchName.empty()) {
+        plan.launchName = StringKey(author, kBundleLaunchAppKey).value_or(plan.launchName);
+    }
+}
+
 } // namespace
 
 BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
@@ -211,6 +250,10 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     const fs::path* launched = nullptr;
     plan.launchName =
         options.launchName.empty() ? ItemName(options.resources.front()) : options.launchName;
+    if (!options.infoPlist.empty()) {
+        plan.authorInfo = ReadAuthorInfoPlist(options.infoPlist);
+        checkAuthorInfo(plan.authorInfo.get(), options, plan);
+    }
     for (const fs::path& resource : options.resources) {
         std::error_code error;
         if (!fs::exists(fs::symlink_status(resource, error))) {
@@ -236,9 +279,18 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         refuse("two resources are named " + inQuotes(ItemName(options.desktop.icon)));
     }
     plan.desktop = options.desktop;
+    for (const DocumentTypeOption& type : ReadDocumentTypes(options.documents)) {
+        if (!type.icon.empty() && !names.insert(ItemName(type.icon)).second) {
+            refuse("two resources are named " + inQuotes(ItemName(type.icon)));
+        }
+    }
+    plan.documents = options.documents;
 
-    plan.identifier =
-        options.identifier.empty() ? defaultIdentifier(plan.name) : options.identifier;
+    const std::optional<std::string> authorIdentifier =
+        plan.authorInfo ? StringKey(plan.authorInfo.get(), "CFBundleIdentifier") : std::nullopt;
+    plan.identifier = !options.identifier.empty() ? options.identifier
+                      : authorIdentifier          ? *authorIdentifier
+                                                  : defaultIdentifier(plan.name);
     plan.launcher = findLauncher(options.launcher, toolPath);
 
     std::error_code error;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dependencies.h"
+#include "InfoPlistMerge.h"
 #include "Options.h"
 #include "ResourceCopy.h"
 #include "SystemFloor.h"
@@ -18,6 +19,8 @@ struct BundlePlan {
     std::filesystem::path launcher;
     ResourceCopies resources;
     DesktopOptions desktop;
+    DocumentOptions documents;
+    SharedPlist authorInfo; // --info-plist; null: none
     bool replaceOutput = false;
     std::vector<BundledLibrary> libraries; // copied into Contents/Frameworks
     std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)

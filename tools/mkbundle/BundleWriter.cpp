@@ -5,11 +5,13 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "ElfFile.h"
 #include "InfoPlist.h"
+#include "InfoPlistMerge.h"
 #include "SystemFloor.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -116,12 +118,19 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     if (const std::optional<VersionNeed>& glibc = plan.floor.glibc()) {
         entries.emplace_back(kMinimumGlibcVersionKey, glibc->version);
     }
-    std::vector<std::string> architectures;
-    for (const FileArchitecture& machine : plan.floor.architectures()) {
-        architectures.push_back(machine.architecture);
+    const std::unique_ptr<void, decltype(&plist_free)> info(
+        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents), &plist_free);
+    // The machines are mkbundle's to state, like every key the author left out.
+    if (plist_dict_get_item(info.get(), kArchitecturesKey) == nullptr) {
+        plist_t architectures = plist_new_array();
+        for (const FileArchitecture& machine : plan.floor.architectures()) {
+            plist_array_append_item(architectures, plist_new_string(machine.architecture.c_str()));
+        }
+        plist_dict_set_item(info.get(), kArchitecturesKey, architectures);
     }
-    WriteInfoPlist(bundle / BundleLayout::infoPlist, entries, {{kArchitecturesKey, architectures}});
+    WriteInfoPlist(bundle / BundleLayout::infoPlist, info.get());
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
+    WriteDocumentResources(plan.documents, bundle / BundleLayout::resources);
 
     CopyResources(plan.resources, bundle);
 

@@ -8,6 +8,8 @@ const char* const usageText =
     "                [--allow-missing] [--list-libraries] [--glibc-floor X.Y]\n"
     "                [--icon FILE] [--display-name NAME] [--localized-name LANG=NAME]...\n"
     "                [--category public.app-category.KIND]\n"
+    "                [--pass-arguments] [--document-type NAME:EXT[,EXT...]:MIME/TYPE[:ICON]]...\n"
+    "                [--url-scheme SCHEME]... [--info-plist FILE]\n"
     "                -o NAME.app PROGRAM [RESOURCE...]\n"
     "A resource given as a link is copied as the file it names, under the link's name.\n"
     "Writes NAME.app: the launcher as Contents/MacOS/NAME, an Info.plist, and PROGRAM\n"
@@ -28,7 +30,15 @@ const char* const usageText =
     "  --glibc-floor X.Y       refuse a bundle whose files need a C library newer\n"
     "                          than glibc X.Y\n"
     "The icon, names and category are what the desktop shows once the bundle is\n"
-    "registered with appbundle.\n";
+    "registered with appbundle.\n"
+    "  --pass-arguments        the launcher hands its arguments (documents, links) to\n"
+    "                          the program; implied by the next two\n"
+    "  --document-type SPEC    the bundle opens files of a type: its name, extensions,\n"
+    "                          MIME type and perhaps an icon file (copied in)\n"
+    "  --url-scheme SCHEME     the bundle opens SCHEME: links\n"
+    "  --info-plist FILE       start from this Info.plist (XML or binary): its keys are\n"
+    "                          kept, mkbundle adds its own where absent and refuses an\n"
+    "                          option that says otherwise\n";
 
 BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
     BundleOptions options;
@@ -58,6 +68,14 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.desktop.localizedNames.push_back(value());
         } else if (argument == "--category") {
             options.desktop.category = value();
+        } else if (argument == "--pass-arguments") {
+            options.documents.passArguments = true;
+        } else if (argument == "--document-type") {
+            options.documents.documentTypes.push_back(value());
+        } else if (argument == "--url-scheme") {
+            options.documents.urlSchemes.push_back(value());
+        } else if (argument == "--info-plist") {
+            options.infoPlist = value();
         } else if (argument == "--force") {
             options.force = true;
         } else if (argument == "--bundle-libraries") {

@@ -3,6 +3,7 @@
 
 #include "Dependencies.h"
 #include "DesktopOptions.h"
+#include "DocumentOptions.h"
 
 #include <filesystem>
 #include <string>
@@ -15,6 +16,8 @@ struct BundleOptions {
     std::string identifier;                       // empty: made from the name
     std::filesystem::path launcher;               // empty: found beside mkbundle
     DesktopOptions desktop;                       // icon, names, category
+    DocumentOptions documents;                    // documents and links it opens
+    std::filesystem::path infoPlist;              // the author's own; empty: none
     bool force = false;
     bool bundleLibraries = false; // copy the resources' own libraries into the bundle
     LibraryChoice libraryChoice;

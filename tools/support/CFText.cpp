@@ -24,3 +24,8 @@ std::optional<std::string> UTF8Of(CFTypeRef value) {
     }
     return std::nullopt;
 }
+
+CFOwned<CFStringRef> MakeString(const std::string& text) {
+    return CFOwned<CFStringRef>(
+        CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8));
+}

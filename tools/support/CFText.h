@@ -19,3 +19,6 @@ using CFOwned = std::unique_ptr<std::remove_pointer_t<T>, CFReleaser>;
 /// The UTF-8 text of `value` when it is a string; nothing for null or any
 /// other type.
 std::optional<std::string> UTF8Of(CFTypeRef value);
+
+/// A new string of the UTF-8 `text`; null when it is not UTF-8.
+CFOwned<CFStringRef> MakeString(const std::string& text);

@@ -14,6 +14,7 @@ using CFStringRef = const struct __CFString*;
 using CFURLRef = const struct __CFURL*;
 using CFBundleRef = struct __CFBundle*;
 using CFArrayRef = const struct __CFArray*;
+using CFBooleanRef = const struct __CFBoolean*;
 using CFDictionaryRef = const struct __CFDictionary*;
 using CFIndex = long;
 using CFTypeID = unsigned long;
@@ -36,14 +37,14 @@ CFTypeID CFGetTypeID(CFTypeRef object);
 CFTypeID CFStringGetTypeID();
 CFTypeID CFURLGetTypeID();
 CFTypeID CFBundleGetTypeID();
-// The kinds of Info.plist value other than strings. They carry no content that
-// any service reads: only their type tells them from a string.
-CFTypeID CFNumberGetTypeID();
 CFTypeID CFBooleanGetTypeID();
-CFTypeID CFDateGetTypeID();
-CFTypeID CFDataGetTypeID();
 CFTypeID CFArrayGetTypeID();
 CFTypeID CFDictionaryGetTypeID();
+// The kinds of Info.plist value that carry no content any service reads: only
+// their type tells them from a string.
+CFTypeID CFNumberGetTypeID();
+CFTypeID CFDateGetTypeID();
+CFTypeID CFDataGetTypeID();
 
 // Strings.
 /// The constant string for a literal, made once and never freed.
@@ -62,7 +63,15 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
-// Arrays. An Info.plist's arrays carry no values here: they count as empty.
+// Booleans: the two constants, never freed.
+extern const CFBooleanRef kCFBooleanTrue;
+extern const CFBooleanRef kCFBooleanFalse;
+/// True for kCFBooleanTrue; false for anything else, a value of another type
+/// included.
+Boolean CFBooleanGetValue(CFBooleanRef boolean);
+
+// Arrays and dictionaries, as an Info.plist holds them (each value a CF object).
+// Given anything else, they answer 0 or null.
 /// How an array holds its values; only the CF-object kind exists here.
 struct CFArrayCallBacks {
     CFIndex version;
@@ -76,12 +85,10 @@ CFIndex CFArrayGetCount(CFArrayRef array);
 /// The value at `index` (0 to count - 1), or null outside that range; the array
 /// keeps it.
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
-
-// Dictionaries. Only a bundle's Info.plist is one here; the dictionaries inside
-// an Info.plist carry no values.
-/// The value of the string `key`, or null when there is none. The dictionary
+CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary);
+/// The value of the string `key`, or null when there is none; the dictionary
 /// keeps it.
-const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
+const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key);
 
 // Locales.
 /// The language identifier that `localeIdentifier` names, as the Mac writes it:
@@ -196,3 +203,9 @@ inline constexpr std::string_view applicationExtension = ".app";
 /// The Info.plist key naming the item in Resources that a bundle's launcher
 /// starts. A literal, so that CFSTR takes it.
 #define kBundleLaunchAppKey "ZQLaunchApp"
+/// The Info.plist Boolean key by which a bundle's launcher hands its arguments
+/// to the item it starts, as documents.
+#define kBundleLaunchPassesArgumentsKey "ZQLaunchPassesArguments"
+/// True when the bundle's Info.plist sets ZQLaunchPassesArguments to the Boolean
+/// true; any other value, or none, keeps the arguments back.
+bool BundleLaunchPassesArguments(CFBundleRef bundle);

@@ -4,6 +4,10 @@
 #include "Files/Files.h"
 #include "MacTypes.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 /// A process, as the Process Manager names it. Here the low half is the pid and
 /// the high half 0.
 struct ProcessSerialNumber {
@@ -14,8 +18,41 @@ struct ProcessSerialNumber {
 using FSSpecPtr = FSSpec*;
 using LaunchFlags = UInt16;
 
-/// Launch parameters for the application's high-level events; none are sent here.
-struct AppParameters;
+/// Where an event happened, as QuickDraw gives a point.
+struct Point {
+    SInt16 v;
+    SInt16 h;
+};
+using EventModifiers = UInt16;
+
+enum : UInt16 {
+    kHighLevelEvent = 23,
+};
+
+enum : UInt32 {
+    kCoreEventClass = 0x61657674,  // 'aevt'
+    kAEOpenDocuments = 0x6F646F63, // 'odoc'
+};
+
+/// The first event a launch hands the new application, as on the Mac. The one
+/// event read here is "open documents": theMsgEvent.what kHighLevelEvent,
+/// message kCoreEventClass, and where the event id kAEOpenDocuments (its high
+/// half in v, its low half in h). The event's message is the messageLength
+/// bytes that follow the record: the documents one after another, each a
+/// NUL-terminated string (a path or a URL). They become the new process's
+/// arguments after its path, in order. when, modifiers and eventRefCon are not
+/// read.
+struct AppParameters {
+    struct {
+        UInt16 what;
+        UInt32 message;
+        UInt32 when;
+        Point where;
+        EventModifiers modifiers;
+    } theMsgEvent;
+    UInt32 eventRefCon;
+    UInt32 messageLength;
+};
 using AppParametersPtr = AppParameters*;
 
 enum : UInt16 {
@@ -56,7 +93,26 @@ using LaunchPBPtr = LaunchParamBlockRec*;
 /// environment, working folder and standard streams and no other descriptor.
 /// With launchContinue it fills launchProcessSN and returns noErr; without it,
 /// this process becomes the application and the call returns only on failure.
-/// Reads launchBlockID, launchEPBLength, launchControlFlags and launchAppSpec
-/// only. Fails with paramErr for a bad block or an item that is no application,
-/// fnfErr for a missing item, permErr for a file that may not be executed.
+/// Reads launchBlockID, launchEPBLength, launchControlFlags, launchAppSpec and
+/// launchAppParameters (null: no documents) only. Fails with paramErr for a bad
+/// block, parameters that are no "open documents" event or whose message does
+/// not end with a NUL, or an item that is no application; fnfErr for a missing
+/// item, permErr for a file that may not be executed.
 OSErr LaunchApplication(LaunchPBPtr launchParams);
+
+// This platform's help for callers, beside the Mac's services.
+namespace ProcessLaunch {
+
+/// The "open documents" parameters for `documents`, laid out as one block whose
+/// first element is the record and whose message follows it: pass data(). The
+/// documents must hold no NUL. Throws std::bad_alloc.
+std::vector<AppParameters> OpenDocumentsParameters(const std::vector<std::string>& documents);
+
+/// The document a command-line argument names: the argument as it is, except
+/// that a file URL of this host (file:///x, file://localhost/x,
+/// file://<host name>/x, file:/x) becomes the local path it names, decoded. A
+/// file URL with a query or fragment, or an escape that is malformed or names
+/// a NUL, stays as it is. Throws std::bad_alloc.
+std::string DocumentOfArgument(std::string_view argument);
+
+} // namespace ProcessLaunch

@@ -78,6 +78,39 @@ TEST(InfoDictionaryParse, GivesEachValueAsAnObjectOfItsKind) {
     EXPECT_EQ(info.valueOf("cfbundlename"), nullptr) << "keys match exactly";
 }
 
+TEST(InfoDictionaryParse, ContainersAndBooleansCarryTheirValues) {
+    const auto info = InfoDictionary::Parse(XmlPlist(
+        "<key>Yes</key><true/><key>No</key><false/>"
+        "<key>Types</key><array><dict><key>Name</key><string>Note</string>"
+        "<key>Extensions</key><array><string>a</string><integer>2</integer><string>c</string>"
+        "</array></dict><string>loose</string></array>"));
+    EXPECT_TRUE(CFBooleanGetValue(static_cast<CFBooleanRef>(info.valueOf("Yes"))));
+    EXPECT_FALSE(CFBooleanGetValue(static_cast<CFBooleanRef>(info.valueOf("No"))));
+    EXPECT_FALSE(CFBooleanGetValue(reinterpret_cast<CFBooleanRef>(CFSTR("true"))));
+    EXPECT_FALSE(CFBooleanGetValue(nullptr));
+
+    const auto types = static_cast<CFArrayRef>(info.valueOf("Types"));
+    ASSERT_EQ(CFArrayGetCount(types), 2);
+    EXPECT_EQ(textOf(CFArrayGetValueAtIndex(types, 1)), "loose");
+    const auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(types, 0));
+    ASSERT_EQ(CFGetTypeID(entry), CFDictionaryGetTypeID());
+    EXPECT_EQ(CFDictionaryGetCount(entry), 2);
+    EXPECT_EQ(textOf(CFDictionaryGetValue(entry, CFSTR("Name"))), "Note");
+    EXPECT_EQ(CFDictionaryGetValue(entry, CFSTR("name")), nullptr) << "keys match exactly";
+    const auto extensions =
+        static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("Extensions")));
+    ASSERT_EQ(CFArrayGetCount(extensions), 3);
+    EXPECT_EQ(textOf(CFArrayGetValueAtIndex(extensions, 2)), "c");
+    EXPECT_EQ(CFGetTypeID(CFArrayGetValueAtIndex(extensions, 1)), CFNumberGetTypeID());
+
+    // Asked of something else, they answer nothing.
+    EXPECT_EQ(CFDictionaryGetValue(reinterpret_cast<CFDictionaryRef>(types), CFSTR("Name")),
+              nullptr);
+    EXPECT_EQ(CFDictionaryGetValue(entry, CFArrayGetValueAtIndex(types, 0)), nullptr);
+    EXPECT_EQ(CFDictionaryGetCount(nullptr), 0);
+    EXPECT_EQ(CFArrayGetCount(reinterpret_cast<CFArrayRef>(entry)), 0);
+}
+
 TEST(InfoDictionaryParse, ReadsXmlAndBinaryAlike) {
     const std::string name = "Caf\u00E9 & <Tea>.app";
     for (const auto& plist : {XmlPlist(XmlStringEntry("ZQLaunchApp", name)),

@@ -116,6 +116,22 @@ TEST_F(LaunchApplicationTest, RefusesWithTheMacCode) {
              spec = specOf(folder / "Escape.app");
          },
          paramErr},
+        {"parameters of another event",
+         [&](const fs::path& folder, FSSpec& spec, LaunchParamBlockRec& block) {
+             probeAt(folder / "probe", spec);
+             static auto parameters = ProcessLaunch::OpenDocumentsParameters({"a"});
+             parameters.front().theMsgEvent.where.h = 0;
+             block.launchAppParameters = parameters.data();
+         },
+         paramErr},
+        {"documents not ending with a NUL",
+         [&](const fs::path& folder, FSSpec& spec, LaunchParamBlockRec& block) {
+             probeAt(folder / "probe", spec);
+             static auto parameters = ProcessLaunch::OpenDocumentsParameters({"abc"});
+             parameters.front().messageLength = 3;
+             block.launchAppParameters = parameters.data();
+         },
+         paramErr},
         {"file that is no program",
          [&](const fs::path& folder, FSSpec& spec, LaunchParamBlockRec&) {
              WriteFile(folder / "text", "just words\n");
@@ -156,6 +172,33 @@ TEST_F(LaunchApplicationTest, ContinueStartsBesideTheCallerAndNamesTheProcess) {
     EXPECT_EQ(record["sessionLeader"], "1");
 }
 
+TEST_F(LaunchApplicationTest, DocumentsBecomeTheArgumentsInOrder) {
+    CopyProbe(temp.path() / "probe");
+    FSSpec spec = specOf(temp.path() / "probe");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"/tmp/one document"},
+        {"/tmp/it's \"quoted\"", "100% $HOME", "", "-psn_0_1",
+         "/tmp/gr\xC3\xBC\xC3\x9F \xE4\xB8\x96", "myscheme://x?y"},
+    };
+    for (const auto& documents : cases) {
+        SCOPED_TRACE(documents.size());
+        fs::remove(marker());
+        auto parameters = ProcessLaunch::OpenDocumentsParameters(documents);
+        LaunchParamBlockRec block = launchBlock(&spec, launcherFlags);
+        block.launchAppParameters = parameters.data();
+
+        ASSERT_EQ(LaunchApplication(&block), noErr);
+
+        const auto pid = static_cast<pid_t>(block.launchProcessSN.lowLongOfPSN);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        auto record = ReadProbeRecord(marker());
+        EXPECT_EQ(record["program"], (temp.path() / "probe").string());
+        EXPECT_EQ(ProbeArguments(record), documents);
+    }
+}
+
 TEST_F(LaunchApplicationTest, RunningOutOfMemoryAnswersMemFullErrAndStartsNothing) {
     // A bundle folder, so that reading its Info.plist allocates too.
     const fs::path bundle = temp.path() / "Inner.app";
@@ -192,10 +235,12 @@ TEST_F(LaunchApplicationTest, WithoutContinueTheCallerBecomesTheApplication) {
     CopyProbe(temp.path() / "probe");
     FSSpec spec = specOf(temp.path() / "probe");
 
+    auto parameters = ProcessLaunch::OpenDocumentsParameters({"first", "second one"});
     pid_t caller = fork();
     ASSERT_GE(caller, 0);
     if (caller == 0) {
         LaunchParamBlockRec block = launchBlock(&spec, launchNoFileFlags);
+        block.launchAppParameters = parameters.data();
         LaunchApplication(&block);
         _exit(99); // only reached when the launch failed
     }
@@ -205,6 +250,7 @@ TEST_F(LaunchApplicationTest, WithoutContinueTheCallerBecomesTheApplication) {
     auto record = ReadProbeRecord(marker());
     EXPECT_EQ(record["pid"], std::to_string(caller));
     EXPECT_EQ(record["program"], (temp.path() / "probe").string());
+    EXPECT_EQ(ProbeArguments(record), (std::vector<std::string>{"first", "second one"}));
 }
 
 } // namespace

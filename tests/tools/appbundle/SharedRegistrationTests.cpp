@@ -67,10 +67,15 @@ void SharedRegistrationTest::everyOrderOfThree(const fs::path& folder,
     const std::map<std::string, std::string> before = Snapshot(folder);
     WriteFile(temp.path() / "Icon.png", PngImage(48));
     const std::vector<std::string> icon = {"--icon", (temp.path() / "Icon.png").string()};
+    // Two bundles share the MIME database, its folders and a media folder.
     const std::vector<std::pair<std::string, fs::path>> bundles = {
         {"org.example.a", app("A", "org.example.a", icon)},
-        {"org.example.b", app("B", "org.example.b")},
-        {"org.example.c", app("C", "org.example.c", icon)},
+        {"org.example.b",
+         app("B", "org.example.b", {"--document-type", "Note:pnote:application/x-pnote"})},
+        {"org.example.c",
+         app("C", "org.example.c",
+             {"--icon", (temp.path() / "Icon.png").string(), "--document-type",
+              "Sketch:psk:application/x-psketch:" + (temp.path() / "Icon.png").string()})},
     };
     const auto command = [&](const std::string& verb, const std::string& target) {
         std::vector<std::string> arguments{verb};
@@ -98,6 +103,14 @@ void SharedRegistrationTest::everyOrderOfThree(const fs::path& folder,
                 // The desktop's database is still there, with what it held before.
                 EXPECT_NE(ReadFile(folder / "applications/mimeinfo.cache").find("other.desktop"),
                           std::string::npos);
+            }
+            // The MIME database holds the types of the bundles still registered.
+            for (const auto& [mimeType, owner] :
+                 {std::pair("application/x-pnote", 1U), std::pair("application/x-psketch", 2U)}) {
+                const bool registered = std::find(left.begin(), left.end(), owner) != left.end();
+                EXPECT_EQ(ReadFile(folder / "mime/types").find(mimeType) != std::string::npos,
+                          registered)
+                    << mimeType;
             }
         }
         EXPECT_EQ(Snapshot(folder), before);

@@ -1,0 +1,190 @@
+#include "DefaultApplications.h"
+
+#include "BoundedFile.h"
+#include "DataFolder.h"
+#include "Refusal.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view fileName = "mimeapps.list";
+constexpr std::string_view section = "[Default Applications]";
+constexpr std::size_t largestList = std::size_t{1} << 20;
+
+class MimeAppsList {
+public:
+    explicit MimeAppsList(const fs::path& path) : path(path) {
+        if (!IsThere(path)) {
+            return;
+        }
+        const std::optional<std::string> text = ReadBoundedFile(path, largestList);
+        if (!text) {
+            Refuse("cannot read " + Quoted(path.string()));
+        }
+        std::istringstream stream(*text);
+        std::string line;
+        while (std::getline(stream, line)) {
+            lines.push_back(line);
+        }
+    }
+
+    std::optional<std::string> value(const std::string& mimeType) const {
+        const auto line = find(mimeType);
+        if (!line) {
+            return std::nullopt;
+        }
+        return lines[*line].substr(mimeType.size() + 1);
+    }
+
+    void set(const std::string& mimeType, const std::optional<std::string>& value) {
+        const auto line = find(mimeType);
+        if (line && value) {
+            lines[*line] = mimeType + "=" + *value;
+        } else if (line) {
+            lines.erase(lines.begin() + static_cast<long>(*line));
+        } else if (value) {
+            lines.insert(lines.begin() + static_cast<long>(sectionEnd(true)),
+                         mimeType + "=" + *value);
+        }
+    }
+
+    void write() {
+        dropEmptySection();
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        if (text.find_first_not_of(" \t\n") == std::string::npos) {
+            RemoveFile(path.parent_path(), path.filename());
+            return;
+        }
+        MakeFolders(path.root_path(), path.parent_path().relative_path());
+        WriteWhole(path, text);
+    }
+
+private:
+    bool isSectionHeader(std::size_t line) const { return lines[line].starts_with('['); }
+
+    std::optional<std::size_t> sectionStart() const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == section) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The line after the section's last key line (before blank lines that part
+    // it from the next); the section is added at the end when `make` is true.
+    std::size_t sectionEnd(bool make) {
+        std::optional<std::size_t> start = sectionStart();
+        if (!start) {
+            if (!make) {
+                return lines.size();
+            }
+            lines.emplace_back(section);
+            return lines.size();
+        }
+        std::size_t end = *start + 1;
+        for (std::size_t i = end; i < lines.size() && !isSectionHeader(i); ++i) {
+            if (!lines[i].empty()) {
+                end = i + 1;
+            }
+        }
+        return end;
+    }
+
+    std::optional<std::size_t> find(const std::string& mimeType) const {
+        const std::optional<std::size_t> start = sectionStart();
+        if (!start) {
+            return std::nullopt;
+        }
+        for (std::size_t i = *start + 1; i < lines.size() && !isSectionHeader(i); ++i) {
+            if (lines[i].starts_with(mimeType + "=")) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void dropEmptySection() {
+        const std::optional<std::size_t> start = sectionStart();
+        if (!start) {
+            return;
+        }
+        std::size_t end = *start + 1;
+        while (end < lines.size() && !isSectionHeader(end)) {
+            if (!lines[end].empty()) {
+                return;
+            }
+            ++end;
+        }
+        lines.erase(lines.begin() + static_cast<long>(*start),
+                    lines.begin() + static_cast<long>(end));
+    }
+
+    fs::path path;
+    std::vector<std::string> lines;
+};
+
+const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,
+                                const std::string& mimeType) {
+    const auto found = std::find_if(records.begin(), records.end(), [&](const ReplacedDefault& r) {
+        return r.mimeType == mimeType;
+    });
+    return found != records.end() ? &*found : nullptr;
+}
+
+bool namesFirst(const std::optional<std::string>& value, const std::string& entry) {
+    return value && (*value == entry || value->starts_with(entry + ";"));
+}
+
+void restore(MimeAppsList& list, const ReplacedDefault& replaced, const std::string& entry) {
+    if (namesFirst(list.value(replaced.mimeType), entry)) {
+        list.set(replaced.mimeType, replaced.value);
+    }
+}
+
+} // namespace
+
+fs::path DefaultApplicationsFile(bool system) { return ConfigFolder(system) / fileName; }
+
+std::vector<ReplacedDefault> SetDefaultApplications(const fs::path& file,
+                                                    const std::vector<std::string>& mimeTypes,
+                                                    const std::string& entry,
+                                                    const std::vector<ReplacedDefault>& earlier) {
+    MimeAppsList list(file);
+    std::vector<ReplacedDefault> replaced;
+    for (const std::string& mimeType : mimeTypes) {
+        const ReplacedDefault* record = recordOf(earlier, mimeType);
+        const std::optional<std::string> current = list.value(mimeType);
+        const bool stillOurs = record != nullptr && namesFirst(current, entry);
+        replaced.push_back({mimeType, stillOurs ? record->value : current});
+        list.set(mimeType, entry + ";");
+    }
+    for (const ReplacedDefault& record : earlier) {
+        if (recordOf(replaced, record.mimeType) == nullptr) {
+            restore(list, record, entry);
+        }
+    }
+    if (!mimeTypes.empty() || !earlier.empty()) {
+        list.write();
+    }
+    return replaced;
+}
+
+void RestoreDefaultApplications(const fs::path& file, const std::vector<ReplacedDefault>& replaced,
+                                const std::string& entry) {
+    if (replaced.empty()) {
+        return;
+    }
+    MimeAppsList list(file);
+    for (const ReplacedDefault& record : replaced) {
+        restore(list, record, entry);
+    }
+    list.write();
+}

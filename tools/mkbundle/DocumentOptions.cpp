@@ -1,0 +1,120 @@
+#include "DocumentOptions.h"
+
+#include "BundlePlan.h"
+#include "TypeNames.h"
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+DocumentTypeOption readDocumentType(const std::string& given) {
+    const std::vector<std::string> parts = split(given, ':');
+    const auto bad = [&](const std::string& why) {
+        refuse("--document-type '" + given + "': " + why +
+               " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
+    };
+    if (parts.size() < 3 || parts.size() > 4) {
+        bad("not three or four parts");
+    }
+    DocumentTypeOption type{parts[0], split(parts[1], ','), parts[2], {}};
+    if (type.name.empty()) {
+        bad("no name");
+    }
+    for (const std::string& extension : type.extensions) {
+        if (!IsFileExtension(extension)) {
+            bad("'" + extension + "' is not an extension");
+        }
+    }
+    if (!IsMimeType(type.mimeType)) {
+        bad("'" + type.mimeType + "' is not a MIME type");
+    }
+    if (parts.size() == 4) {
+        type.icon = parts[3];
+        std::error_code error;
+        if (!fs::is_regular_file(type.icon, error)) {
+            bad("the icon '" + parts[3] + "' is not a file");
+        }
+    }
+    return type;
+}
+
+plist_t stringArray(const std::vector<std::string>& strings) {
+    plist_t array = plist_new_array();
+    for (const std::string& text : strings) {
+        plist_array_append_item(array, plist_new_string(text.c_str()));
+    }
+    return array;
+}
+
+} // namespace
+
+std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options) {
+    std::vector<DocumentTypeOption> types;
+    for (const std::string& given : options.documentTypes) {
+        types.push_back(readDocumentType(given));
+    }
+    for (const std::string& scheme : options.urlSchemes) {
+        if (!IsUrlScheme(scheme)) {
+            refuse("--url-scheme '" + scheme +
+                   "' is not a URL scheme (a letter, then letters, "
+                   "digits, '+', '-' or '.'; no ':')");
+        }
+    }
+    return types;
+}
+
+void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
+    // Read before any node is made, so that a refusal leaves none behind.
+    const std::vector<DocumentTypeOption> types = ReadDocumentTypes(options);
+    if (!types.empty()) {
+        plist_t documents = plist_new_array();
+        for (const DocumentTypeOption& type : types) {
+            plist_t entry = plist_new_dict();
+            plist_dict_set_item(entry, "CFBundleTypeName", plist_new_string(type.name.c_str()));
+            plist_dict_set_item(entry, "CFBundleTypeRole", plist_new_string("Editor"));
+            plist_dict_set_item(entry, "CFBundleTypeExtensions", stringArray(type.extensions));
+            plist_dict_set_item(entry, "CFBundleTypeMIMETypes", stringArray({type.mimeType}));
+            if (!type.icon.empty()) {
+                plist_dict_set_item(entry, "CFBundleTypeIconFile",
+                                    plist_new_string(type.icon.filename().c_str()));
+            }
+            plist_array_append_item(documents, entry);
+        }
+        plist_dict_set_item(dictionary, "CFBundleDocumentTypes", documents);
+    }
+    if (!options.urlSchemes.empty()) {
+        plist_t urls = plist_new_array();
+        for (const std::string& scheme : options.urlSchemes) {
+            plist_t entry = plist_new_dict();
+            plist_dict_set_item(entry, "CFBundleURLName", plist_new_string(scheme.c_str()));
+            plist_dict_set_item(entry, "CFBundleURLSchemes", stringArray({scheme}));
+            plist_array_append_item(urls, entry);
+        }
+        plist_dict_set_item(dictionary, "CFBundleURLTypes", urls);
+    }
+}
+
+void WriteDocumentResources(const DocumentOptions& options, const fs::path& resources) {
+    for (const DocumentTypeOption& type : ReadDocumentTypes(options)) {
+        if (!type.icon.empty() && !fs::exists(resources / type.icon.filename())) {
+            fs::copy_file(type.icon, resources / type.icon.filename());
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "TypeNames.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t longestRestrictedName = 127;
+// Longer than any real one; a glob, a file name and a comment stay short.
+constexpr std::size_t longestExtension = 64;
+constexpr std::size_t longestScheme = 64;
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAlphanumeric(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+
+bool isRestrictedName(std::string_view name) {
+    const auto allowed = [](char c) {
+        return isAlphanumeric(c) || std::string_view("!#$&-^_.+").find(c) != std::string_view::npos;
+    };
+    return !name.empty() && name.size() <= longestRestrictedName && isAlphanumeric(name[0]) &&
+           std::all_of(name.begin(), name.end(), allowed);
+}
+
+} // namespace
+
+bool IsMimeType(std::string_view name) {
+    const std::size_t slash = name.find('/');
+    return slash != std::string_view::npos && isRestrictedName(name.substr(0, slash)) &&
+           isRestrictedName(name.substr(slash + 1));
+}
+
+bool IsFileExtension(std::string_view extension) {
+    const auto allowed = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > 0x20 && byte != 0x7F &&
+               std::string_view("/*?[]\\").find(c) == std::string_view::npos;
+    };
+    return !extension.empty() && extension.size() <= longestExtension && extension[0] != '.' &&
+           std::all_of(extension.begin(), extension.end(), allowed);
+}
+
+bool IsUrlScheme(std::string_view scheme) {
+    const auto allowed = [](char c) {
+        return isAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+    };
+    return !scheme.empty() && scheme.size() <= longestScheme && isLetter(scheme[0]) &&
+           std::all_of(scheme.begin(), scheme.end(), allowed);
+}
