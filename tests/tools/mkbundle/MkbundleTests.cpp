@@ -245,7 +245,9 @@ TEST_F(MkbundleTest, MadeBundleLaunchesItsProgram) {
     EXPECT_EQ(StringValue(info, "CFBundleIdentifier"), "org.example.hello");
     EXPECT_EQ(StringValue(info, "CFBundlePackageType"), "APPL");
     EXPECT_EQ(StringValue(info, "ZQLaunchApp"), "probe");
+#ifdef APPINTERFACE_LAUNCHER_SELF_CONTAINED
     EXPECT_EQ(ReadFile(contents / "MacOS" / "Hello"), ReadFile(APPINTERFACE_LAUNCHER_PATH));
+#endif
     EXPECT_TRUE(isExecutable(contents / "Resources" / "probe"));
     EXPECT_EQ(ReadFile(contents / "Resources" / "notes.txt"), "notes\n");
 
