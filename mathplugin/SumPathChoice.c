@@ -39,8 +39,7 @@ unsigned SumFeaturesFrom(struct SumProcessorReport report) {
 
 // Runs in the module's resolver, before the loader has finished relocating the
 // module: it calls nothing outside this file and needs no sanitizer runtime.
-__attribute__((no_sanitize_address, no_sanitize_undefined)) unsigned
-SumFeaturesOfThisProcessor(void) {
+__attribute__((no_sanitize("address", "undefined"))) unsigned SumFeaturesOfThisProcessor(void) {
     struct SumProcessorReport report = {0, 0, 0};
     unsigned eax, ebx, ecx, edx;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
