@@ -11,8 +11,7 @@ EXPORTED int32_t OnePlus(int32_t value) {
 
 // The loader calls this when a host looks the function up, so every call
 // afterwards goes straight to the widest path this processor has.
-__attribute__((no_sanitize_address, no_sanitize_undefined)) static SumPath*
-ResolveSumShortArray(void) {
+__attribute__((no_sanitize("address", "undefined"))) static SumPath* ResolveSumShortArray(void) {
     return ChooseSumPath(SumFeaturesOfThisProcessor());
 }
 
