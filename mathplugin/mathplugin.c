@@ -11,7 +11,9 @@ EXPORTED int32_t OnePlus(int32_t value) {
 
 // The loader calls this when a host looks the function up, so every call
 // afterwards goes straight to the widest path this processor has.
-__attribute__((no_sanitize("address", "undefined"))) static SumPath* ResolveSumShortArray(void) {
+// Named only by the ifunc attribute below, which clang does not count as a use.
+__attribute__((used, no_sanitize("address", "undefined"))) static SumPath*
+ResolveSumShortArray(void) {
     return ChooseSumPath(SumFeaturesOfThisProcessor());
 }
 
