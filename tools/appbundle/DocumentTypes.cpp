@@ -91,13 +91,13 @@ TypeDeclaration typeDeclaration(CFDictionaryRef entry, const std::string& where,
     type.description = stringOf(entry, "UTTypeDescription", where);
     type.conformsTo = stringsOf(entry, "UTTypeConformsTo", where);
     type.iconFile = stringOf(entry, "UTTypeIconFile", where);
-    CFTypeRef tags = valueOf(entry, "UTTypeTagSpecification");
+    CFTypeRef tags = valueOf(entry, kTypeTagsKey);
     if (isDictionary(tags)) {
         const auto tagDictionary = static_cast<CFDictionaryRef>(tags);
         type.extensions = stringsOf(tagDictionary, "public.filename-extension", where);
         type.mimeTypes = stringsOf(tagDictionary, "public.mime-type", where);
     } else if (tags != nullptr) {
-        Warn(where + ": UTTypeTagSpecification is not a dictionary; left out");
+        Warn(where + ": " + kTypeTagsKey + " is not a dictionary; left out");
     }
     return type;
 }

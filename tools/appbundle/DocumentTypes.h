@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+/// The Mac's key of a declared type's tags (its extensions and MIME types),
+/// as bundles carry it; the one place that spells it.
+inline constexpr char kTypeTagsKey[] = "UTTypeTagSpecification";
+
 /// One entry of CFBundleDocumentTypes.
 struct DocumentType {
     std::string name;                      // CFBundleTypeName

@@ -3,6 +3,7 @@
 // links reach its item through the launcher, and unregister takes it all back.
 
 #include "AppbundleSupport.h"
+#include "DocumentTypes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ const std::string noteTypes = R"(
   <key>UTTypeDescription</key><string>Note &lt;draft&gt; &amp; "quoted" 'text'</string>
   <key>UTTypeConformsTo</key><array><string>public.plain-text</string></array>
   <key>UTTypeIconFile</key><string>note</string>
-  <key>UTTypeTagSpecification</key><dict>
+  <key>)" + std::string(kTypeTagsKey) +
+                              R"(</key><dict>
     <key>public.filename-extension</key><array><string>pnote</string></array>
   </dict>
 </dict></array>
@@ -234,7 +236,8 @@ TEST_F(DocumentTypesTest, HostileValuesGiveWarningsNeverABrokenFile) {
   <dict><key>UTTypeIdentifier</key><string>org.example.odd</string>
         <key>UTTypeDescription</key><string>]]&gt; &lt;/comment&gt;&lt;x&gt;
 second line</string>
-        <key>UTTypeTagSpecification</key><dict>
+        <key>)" + std::string(kTypeTagsKey) +
+                                     R"(</key><dict>
           <key>public.filename-extension</key><array><string>a"b</string>
             <string>*</string><string>)" +
                                      longExtension +
@@ -286,9 +289,8 @@ TEST_F(DocumentTypesTest, AThousandDeclaredTypesRegister) {
     std::string documents = "<key>CFBundleDocumentTypes</key><array>";
     for (int i = 0; i < 1000; ++i) {
         const std::string id = "org.example.kind" + std::to_string(i);
-        declarations += "<dict><key>UTTypeIdentifier</key><string>" + id +
-                        "</string><key>UTTypeTagSpecification</key><dict><key>public.filename-"
-                        "extension</key><string>k" +
+        declarations += "<dict><key>UTTypeIdentifier</key><string>" + id + "</string><key>" +
+                        kTypeTagsKey + "</key><dict><key>public.filename-extension</key><string>k" +
                         std::to_string(i) + "</string></dict></dict>";
         documents += "<dict><key>LSItemContentTypes</key><string>" + id + "</string></dict>";
     }
