@@ -163,7 +163,7 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
     const DataFolderLock lock(data);
     const fs::path manifestPath = data / ManifestPath(identifier);
     const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
-    const Manifest earlier = earlierManifest.value_or(Manifest{{}, {}, {}, {}, {}, false});
+    const Manifest earlier = earlierManifest.value_or(Manifest{});
     const bool byUser = earlierManifest && !earlierManifest->byWatcher;
     if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
         Refuse(Quoted(info.bundle.string()) + " has the identifier " + Quoted(identifier) + " of " +

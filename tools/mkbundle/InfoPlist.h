@@ -4,9 +4,6 @@
 #include <plist/plist.h>
 
 #include <filesystem>
-#include <string>
-#include <utility>
-#include <vector>
 
 /// Writes the property list `plist` as XML. Throws
 /// std::filesystem::filesystem_error when the file cannot be written.
