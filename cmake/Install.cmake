@@ -36,7 +36,9 @@ install(FILES ${installed_unit} DESTINATION ${APPINTERFACE_USER_UNIT_DIR})
 
 # The library's headers, flat, as users include them ("aString.h"); the platform
 # headers keep their folders, since the library's headers include them so.
+# ByteRuns.h and ChildBatch.h are the library's own.
 file(GLOB library_headers ${PROJECT_SOURCE_DIR}/AppInterfaceSources/*/*.h)
+list(FILTER library_headers EXCLUDE REGEX "/(ByteRuns|ChildBatch)\\.h$")
 install(FILES ${library_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface
         COMPONENT development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Platform/include/

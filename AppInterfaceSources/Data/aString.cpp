@@ -1,6 +1,6 @@
 #include "aString.h"
 
-#include "aMemoryBlock.h"
+#include "ByteRuns.h"
 
 #include <cstring>
 
@@ -41,7 +41,7 @@ void aString::replace(const char* bytes, unsigned long long count) {
     // The new array is filled before the old one goes, so an allocation failure
     // leaves the string as it was and `bytes` may point into the old array.
     char* fresh = new char[count];
-    aMemoryBlock::MemoryCopy(fresh, bytes, count);
+    ByteRuns::Copy(fresh, bytes, count);
     delete[] buffer;
     buffer = fresh;
     length = count;
@@ -133,7 +133,7 @@ unsigned char aString::getAsUnsignedChar() const {
 
 char* aString::getAsCString() const {
     char* cString = new char[length + 1];
-    aMemoryBlock::MemoryCopy(cString, buffer, length);
+    ByteRuns::Copy(cString, buffer, length);
     cString[length] = 0;
     return cString;
 }
@@ -144,7 +144,7 @@ unsigned char* aString::getAsPrefixed(unsigned prefixSize, unsigned long long ma
     for (unsigned i = 0; i < prefixSize; ++i) {
         prefixed[i] = static_cast<unsigned char>(count >> (8 * (prefixSize - 1 - i)));
     }
-    aMemoryBlock::MemoryCopy(reinterpret_cast<char*>(prefixed + prefixSize), buffer, count);
+    ByteRuns::Copy(reinterpret_cast<char*>(prefixed + prefixSize), buffer, count);
     return prefixed;
 }
 
@@ -172,8 +172,8 @@ void aString::concatenate(const aString& other) {
     // `other` may be this string: its bytes are read before the old array goes.
     unsigned long long count = other.length;
     char* fresh = new char[length + count];
-    aMemoryBlock::MemoryCopy(fresh, buffer, length);
-    aMemoryBlock::MemoryCopy(fresh + length, other.buffer, count);
+    ByteRuns::Copy(fresh, buffer, length);
+    ByteRuns::Copy(fresh + length, other.buffer, count);
     delete[] buffer;
     buffer = fresh;
     length += count;
@@ -221,9 +221,9 @@ void aString::insert(const aString& other, unsigned long long position) {
     }
     unsigned long long at = position < length ? position : length;
     char* fresh = new char[length + count];
-    aMemoryBlock::MemoryCopy(fresh, buffer, at);
-    aMemoryBlock::MemoryCopy(fresh + at, other.buffer, count);
-    aMemoryBlock::MemoryCopy(fresh + at + count, buffer + at, length - at);
+    ByteRuns::Copy(fresh, buffer, at);
+    ByteRuns::Copy(fresh + at, other.buffer, count);
+    ByteRuns::Copy(fresh + at + count, buffer + at, length - at);
     delete[] buffer;
     buffer = fresh;
     length += count;
