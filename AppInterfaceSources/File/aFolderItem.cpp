@@ -1,5 +1,6 @@
 #include "aFolderItem.h"
 
+#include "ChildBatch.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "aException.h"
 
@@ -8,9 +9,6 @@
 long long aFolderItem::objectCount = 0;
 
 namespace {
-
-// Children are read this many at a time.
-constexpr ItemCount batchSize = 16;
 
 /// Closes the iterator on every way out.
 class IteratorCloser {
@@ -122,8 +120,8 @@ int aFolderItem::getChildCount() const {
     int count = 0;
     do {
         ItemCount actualObjects = 0;
-        fileErr = FSGetCatalogInfoBulk(iterator, batchSize, &actualObjects, nullptr, kFSCatInfoNone,
-                                       nullptr, nullptr, nullptr, nullptr);
+        fileErr = FSGetCatalogInfoBulk(iterator, childBatchSize, &actualObjects, nullptr,
+                                       kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr);
         if (fileErr != noErr && fileErr != errFSNoMoreItems) {
             A_THROW("aFolderItem.getChildCount(): File error.");
         }
@@ -142,7 +140,7 @@ aFolderItem* aFolderItem::getChild(int index) const {
         return nullptr;
     }
     const IteratorCloser closer(iterator);
-    FSRef refs[batchSize];
+    FSRef refs[childBatchSize];
     // Unsigned, so that an index of 0 or below (0, or above every count) never
     // falls inside a batch.
     const UInt32 position = static_cast<UInt32>(index);
@@ -151,10 +149,10 @@ aFolderItem* aFolderItem::getChild(int index) const {
         // Batches that end before the position are only counted: a batch that
         // hands out references has the File Manager look at every child in it,
         // which made a search by name quadratic in those looks.
-        const bool mayHoldPosition = position > seen && position - seen <= batchSize;
+        const bool mayHoldPosition = position > seen && position - seen <= childBatchSize;
         ItemCount actualObjects = 0;
         const OSErr fileErr =
-            FSGetCatalogInfoBulk(iterator, batchSize, &actualObjects, nullptr, kFSCatInfoNone,
+            FSGetCatalogInfoBulk(iterator, childBatchSize, &actualObjects, nullptr, kFSCatInfoNone,
                                  nullptr, mayHoldPosition ? refs : nullptr, nullptr, nullptr);
         // A batch that comes with a failure still counts.
         const UInt32 got = static_cast<UInt32>(actualObjects);

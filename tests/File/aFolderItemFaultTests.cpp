@@ -3,6 +3,7 @@
 // in turn: an operation answers as it would without the fault, gives its own
 // failure answer, or throws the library's record; and the item still works.
 #include "AllocationFaults.h"
+#include "ChildBatch.h"
 #include "FolderItemTest.h"
 #include "aExceptionTestAccess.h"
 
@@ -17,11 +18,12 @@ constexpr Call everyCall[] = {
     Call::FSGetVolumeInfo, Call::FSGetCatalogInfo, Call::FSMakeFSSpec,   Call::FSpMakeFSRef,
     Call::FSPathMakeRef,   Call::FSRefMakePath,    Call::FSOpenIterator, Call::FSGetCatalogInfoBulk,
 };
-// Children read in two batches of the library's 16, the second one short.
-constexpr int childCount = 20;
+// Children read in two batches, the second one short.
+constexpr int childCount = static_cast<int>(childBatchSize + childBatchSize / 4);
+const std::string lastName = TemporaryFolder::ChildName(childCount - 1);
 
 struct Operation {
-    const char* name;
+    std::string name;
     std::function<std::string()> run;
     /// What the operation answers when the File Manager fails, if it answers at all.
     std::optional<std::string> failureAnswer;
@@ -78,19 +80,26 @@ protected:
     void SetUp() override {
         folder.makeChildren("", childCount);
         parent = itemOf();
-        child = itemOf("child05");
+        child = itemOf(TemporaryFolder::ChildName(5));
+    }
+
+    Operation getChildAt(int index) const {
+        return {"getChild(" + std::to_string(index) + ")",
+                [this, index] { return refText(parent->getChild(index)); }, "(null)", false};
     }
 
     std::vector<Operation> operations() const {
         return {
             {"getChildCount", [this] { return std::to_string(parent->getChildCount()); },
              std::nullopt, true},
-            {"getChild(1)", [this] { return refText(parent->getChild(1)); }, "(null)", false},
-            {"getChild(16)", [this] { return refText(parent->getChild(16)); }, "(null)", false},
-            {"getChild(17)", [this] { return refText(parent->getChild(17)); }, "(null)", false},
-            {"getChild(20)", [this] { return refText(parent->getChild(20)); }, "(null)", false},
-            {"getChild(name)", [this] { return refText(parent->getChild(aString("child19"))); },
-             "(null)", true},
+            // The first and last child, and either side of the batches' boundary.
+            getChildAt(1),
+            getChildAt(childBatchSize),
+            getChildAt(childBatchSize + 1),
+            getChildAt(childCount),
+            {"getChild(name)",
+             [this] { return refText(parent->getChild(aString(lastName.c_str()))); }, "(null)",
+             true},
             {"getDirectory", [this] { return std::to_string(parent->getDirectory()); }, "0", false},
             {"getName", [this] { return BytesOf(child->getName()); }, std::nullopt, true},
             {"getParent", [this] { return refText(child->getParent()); }, std::nullopt, true},
@@ -148,9 +157,8 @@ TEST_F(FolderItemFaults, EveryCallFailingInTurn) {
 
 // A listing that fails after handing out 0, 1, ... items of a batch, in every batch.
 TEST_F(FolderItemFaults, ListingFailingAtEveryPosition) {
-    constexpr ItemCount batchSize = 16;
     for (const Operation& operation : operations()) {
-        for (ItemCount handedOut = 0; handedOut < batchSize; ++handedOut) {
+        for (ItemCount handedOut = 0; handedOut < childBatchSize; ++handedOut) {
             sweep(operation,
                   [handedOut](unsigned long n) { FileFaults::ShapeBatch(n, handedOut, ioErr); });
         }

@@ -36,10 +36,15 @@ std::string TemporaryFolder::makeLink(const std::string& relative,
 
 void TemporaryFolder::makeChildren(const std::string& relative, int count) const {
     for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "child%02d", i);
+        const std::string name = ChildName(i);
         makeFile(relative.empty() ? name : relative + "/" + name);
     }
+}
+
+std::string TemporaryFolder::ChildName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "child%02d", index);
+    return name;
 }
 
 FSRef TemporaryFolder::refOf(const std::string& relative) const {

@@ -22,8 +22,10 @@ public:
     std::string makeFile(const std::string& relative) const;
     std::string makeFolder(const std::string& relative) const;
     std::string makeLink(const std::string& relative, const std::string& target) const;
-    /// Makes `count` empty files named "child00", "child01", ... (sorted as numbered).
+    /// Makes `count` empty files named ChildName(0), ChildName(1), ...
     void makeChildren(const std::string& relative, int count) const;
+    /// "child00", "child01", ...: names that sort as numbered.
+    static std::string ChildName(int index);
 
     /// The FSRef of `relative` ("" for the folder itself); fails the test when
     /// there is none.
