@@ -4,8 +4,8 @@
 // only ORs the memory together 64 bits at a time, which is as fast as anything
 // that reads every byte can be. The read pass is compiled once for each path's
 // instruction set, so a wider path is held to a wider read pass.
+#include "PlugInBundle.h"
 #include "SumPaths.h"
-#include "aPlugInBundle.h"
 #include "mathplugin.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ const std::vector<int16_t>& Values() {
 }
 
 decltype(SumShortArray)* LoadedSumShortArray() {
-    static const aPlugInBundle plugIn(MATHPLUGIN_BUNDLE);
+    static const PlugInBundle plugIn(MATHPLUGIN_BUNDLE);
     static decltype(SumShortArray)* const function =
         plugIn.lookUp<decltype(SumShortArray)>("SumShortArray");
     return function;

@@ -1,7 +1,7 @@
 // plugin-host <bundle> <function> <values...>: loads a plug-in bundle through
 // the platform's bundle services, as a Mac host does, calls one of the two
 // mathplugin functions with the values and prints the result.
-#include "aPlugInBundle.h"
+#include "PlugInBundle.h"
 #include "mathplugin.h"
 
 #include <charconv>
@@ -31,7 +31,7 @@ T ParseInteger(const std::string& text) {
 }
 
 template <typename Function>
-Function* LookUp(const aPlugInBundle& plugIn, const char* name) {
+Function* LookUp(const PlugInBundle& plugIn, const char* name) {
     Function* function = plugIn.lookUp<Function>(name);
     if (function == nullptr) {
         throw std::runtime_error(std::string("the plug-in does not export ") + name);
@@ -39,7 +39,7 @@ Function* LookUp(const aPlugInBundle& plugIn, const char* name) {
     return function;
 }
 
-void CallOnePlus(const aPlugInBundle& plugIn, const std::vector<std::string>& values) {
+void CallOnePlus(const PlugInBundle& plugIn, const std::vector<std::string>& values) {
     if (values.size() != 1) {
         throw std::runtime_error("OnePlus takes exactly one value");
     }
@@ -47,7 +47,7 @@ void CallOnePlus(const aPlugInBundle& plugIn, const std::vector<std::string>& va
     std::printf("%d\n", static_cast<int>(LookUp<decltype(OnePlus)>(plugIn, "OnePlus")(value)));
 }
 
-void CallSumShortArray(const aPlugInBundle& plugIn, const std::vector<std::string>& texts) {
+void CallSumShortArray(const PlugInBundle& plugIn, const std::vector<std::string>& texts) {
     std::vector<int16_t> values;
     for (const std::string& text : texts) {
         values.push_back(ParseInteger<int16_t>(text));
@@ -59,7 +59,7 @@ void CallSumShortArray(const aPlugInBundle& plugIn, const std::vector<std::strin
     std::printf("%.17g\n", sum);
 }
 
-using Call = void (*)(const aPlugInBundle&, const std::vector<std::string>&);
+using Call = void (*)(const PlugInBundle&, const std::vector<std::string>&);
 
 struct Command {
     std::string_view name;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     try {
         const Call call = FindCommand(argv[2]);
-        const aPlugInBundle plugIn(argv[1]);
+        const PlugInBundle plugIn(argv[1]);
         call(plugIn, std::vector<std::string>(argv + 3, argv + argc));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plugin-host: %s\n", error.what());

@@ -1,8 +1,8 @@
 // The two exports as a host reaches them, the built bundle opened and its
 // functions found through the platform's bundle services; and each of the
 // module's summing paths, called directly, held to the same cases.
+#include "PlugInBundle.h"
 #include "SumPaths.h"
-#include "aPlugInBundle.h"
 #include "mathplugin.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(onePlus, nullptr);
     }
 
-    aPlugInBundle plugIn{MATHPLUGIN_BUNDLE};
+    PlugInBundle plugIn{MATHPLUGIN_BUNDLE};
     decltype(OnePlus)* onePlus = nullptr;
 };
 
@@ -57,7 +57,7 @@ std::string NameOf(const ::testing::TestParamInfo<SumPathCase>& info) { return i
 bool Runs(const SumPathCase& c) { return (SumFeaturesOfThisProcessor() & c.needs) == c.needs; }
 
 /// The case's function; the export is looked up in plugIn, loaded here.
-SumPath* FunctionOf(const SumPathCase& c, std::optional<aPlugInBundle>& plugIn) {
+SumPath* FunctionOf(const SumPathCase& c, std::optional<PlugInBundle>& plugIn) {
     if (c.path != nullptr) {
         return c.path;
     }
@@ -76,7 +76,7 @@ protected:
         ASSERT_NE(sumShortArray, nullptr);
     }
 
-    std::optional<aPlugInBundle> plugIn;
+    std::optional<PlugInBundle> plugIn;
     SumPath* sumShortArray = nullptr;
 };
 
@@ -252,7 +252,7 @@ TEST(EverySumPathAtFullLength, SumOfTheLongestArrayOfExtremeValuesIsExact) {
         repeated.fill(value);
         for (const SumPathCase& c : sumPathCases) {
             if (Runs(c)) {
-                std::optional<aPlugInBundle> plugIn;
+                std::optional<PlugInBundle> plugIn;
                 SumPath* const sum = FunctionOf(c, plugIn);
                 ASSERT_NE(sum, nullptr) << c.name;
                 EXPECT_EQ(sum(repeated.values(), INT32_MAX), double(value) * INT32_MAX)

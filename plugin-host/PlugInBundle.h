@@ -1,5 +1,5 @@
-#ifndef APLUGINBUNDLE_H
-#define APLUGINBUNDLE_H
+#ifndef PLUGINBUNDLE_H
+#define PLUGINBUNDLE_H
 
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -8,17 +8,17 @@
 /// A plug-in bundle opened and loaded as a Mac host does it, through the
 /// platform's bundle services; its executable stays loaded while the object
 /// lives. Not one of the library's classes: hosts use it with the platform alone.
-class aPlugInBundle {
+class PlugInBundle {
 public:
     /// Opens and loads the bundle at `path`, or the bundle around `path` when it
     /// names a module in a bundle's executable folder. Its executable is the one
     /// its Info.plist names, else the one named after the bundle. Throws
     /// std::runtime_error with a one-line reason when there is no such bundle or
     /// its executable does not load.
-    explicit aPlugInBundle(const std::string& path);
-    ~aPlugInBundle();
-    aPlugInBundle(const aPlugInBundle&) = delete;
-    aPlugInBundle& operator=(const aPlugInBundle&) = delete;
+    explicit PlugInBundle(const std::string& path);
+    ~PlugInBundle();
+    PlugInBundle(const PlugInBundle&) = delete;
+    PlugInBundle& operator=(const PlugInBundle&) = delete;
 
     /// The exported function of this name, or null when the plug-in has none.
     template <typename Function>

@@ -1,4 +1,4 @@
-#include "aPlugInBundle.h"
+#include "PlugInBundle.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +16,7 @@ bool isExecutableFolder(const fs::path& folder) {
 
 } // namespace
 
-aPlugInBundle::aPlugInBundle(const std::string& path) {
+PlugInBundle::PlugInBundle(const std::string& path) {
     const std::string folder = GetBundlePath(path);
     CFURLRef url = CFURLCreateFromFileSystemRepresentation(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(folder.data()),
@@ -35,9 +35,9 @@ aPlugInBundle::aPlugInBundle(const std::string& path) {
 }
 
 // Releasing the bundle unloads its executable.
-aPlugInBundle::~aPlugInBundle() { CFRelease(bundle); }
+PlugInBundle::~PlugInBundle() { CFRelease(bundle); }
 
-std::string aPlugInBundle::GetBundlePath(const std::string& path) {
+std::string PlugInBundle::GetBundlePath(const std::string& path) {
     const fs::path item = fs::absolute(path);
     std::error_code ignored;
     if (!fs::is_directory(item, ignored) && isExecutableFolder(item.parent_path())) {
@@ -46,7 +46,7 @@ std::string aPlugInBundle::GetBundlePath(const std::string& path) {
     return path;
 }
 
-void* aPlugInBundle::lookUpSymbol(const char* name) const {
+void* PlugInBundle::lookUpSymbol(const char* name) const {
     CFStringRef symbol =
         CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8);
     if (symbol == nullptr) {
