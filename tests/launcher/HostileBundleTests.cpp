@@ -4,6 +4,7 @@
 // fails the test), with status 0, and start the probe exactly when the bundle
 // names it.
 #include "LaunchSupport.h"
+#include "PlistSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,52 +32,17 @@ std::string xmlInfo(const std::string& more = "", const std::string& launched = 
            more + "</dict></plist>\n";
 }
 
-// `levels` arrays, each inside the one before.
-std::string nestedArrays(int levels) {
-    std::string deep;
-    for (int i = 0; i < levels; ++i) {
-        deep += "<array>";
-    }
-    for (int i = 0; i < levels; ++i) {
-        deep += "</array>";
-    }
-    return deep;
-}
-
-// Appends `value` as a `width`-byte big-endian number.
-void appendBigEndian(std::string& out, std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
-
 // A binary Info.plist whose root dictionary names the probe and also holds an
 // array that holds the root dictionary again.
 std::string cyclicBinaryInfo() {
-    const std::string objects[] = {
-        std::string("\xD2\x01\x02\x03\x04", 5), // 0: {1: 3, 2: 4}
-        "\x5B" + launchKey,                     // 1: "ZQLaunchApp"
-        "\x54Loop",                             // 2: "Loop"
-        "\x55probe",                            // 3: "probe"
-        std::string("\xA1\x00", 2),             // 4: [0]
-    };
-    std::string out = "bplist00";
-    std::vector<std::uint64_t> offsets;
-    for (const std::string& object : objects) {
-        offsets.push_back(out.size());
-        out += object;
-    }
-    const std::uint64_t table = out.size();
-    for (const std::uint64_t offset : offsets) {
-        appendBigEndian(out, offset, 1);
-    }
-    out += std::string(6, '\0');
-    out += '\x01'; // offset width
-    out += '\x01'; // reference width
-    appendBigEndian(out, offsets.size(), 8);
-    appendBigEndian(out, 0, 8);
-    appendBigEndian(out, table, 8);
-    return out;
+    BinaryPlistBuilder b;
+    const auto root = b.next();
+    b.dictionary({root + 1, root + 2}, {root + 3, root + 4});
+    b.ascii(launchKey);
+    b.ascii("Loop");
+    b.ascii("probe");
+    b.array({root});
+    return b.bytes(root);
 }
 
 using HostileBundle = WatchedLaunchTest;
@@ -132,7 +96,8 @@ TEST_F(HostileBundle, EndsWithStatusZeroAndStartsOnlyWhatItNames) {
          }},
         {"Info.plist nested 100000 deep",
          [](const fs::path& contents) {
-             WriteFile(contents / "Info.plist", xmlInfo("<key>Deep</key>" + nestedArrays(100000)));
+             WriteFile(contents / "Info.plist",
+                       xmlInfo("<key>Deep</key>" + NestedXmlArrays(100000)));
              CopyProbe(resourcesIn(contents) / "probe");
              return fs::path();
          }},
@@ -162,7 +127,7 @@ TEST_F(HostileBundle, EndsWithStatusZeroAndStartsOnlyWhatItNames) {
         {"launched bundle whose Info.plist is nested 200000 deep",
          [](const fs::path& contents) {
              WriteFile(innerBundleIn(contents) / "Info.plist", innerInfoStart + "<key>Deep</key>" +
-                                                                   nestedArrays(200000) +
+                                                                   NestedXmlArrays(200000) +
                                                                    "</dict></plist>");
              return fs::path();
          }},

@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 TEST(MemoryPrimitives, CountZeroTouchesNothingEvenThroughNullPointers) {
+    std::string destination = "unchanged";
+    const std::string source = "different";
+    aMemoryBlock::MemoryCopy(destination.data(), source.data(), 0);
+    aMemoryBlock::MemoryClear(destination.data(), 0);
+    EXPECT_EQ(destination, "unchanged");
+
+    // Null pointers are neither read through nor handed to memcpy or memset,
+    // which must not get them: either ends this test in a crash or, under the
+    // sanitizers, a report.
     aMemoryBlock::MemoryCopy(nullptr, nullptr, 0);
     aMemoryBlock::MemoryClear(nullptr, 0);
+    aMemoryBlock::MemoryCopy(destination.data(), nullptr, 0);
+    aMemoryBlock::MemoryCopy(nullptr, source.data(), 0);
+    EXPECT_EQ(destination, "unchanged");
+    EXPECT_EQ(source, "different");
 }
 
 // Sizes around the 65535-byte chunk: every byte must be moved once, none beyond.

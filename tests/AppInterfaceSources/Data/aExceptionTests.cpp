@@ -1,6 +1,7 @@
 #include "aException.h"
 
 #include "AllocationFaults.h"
+#include "StringBytes.h"
 #include "aExceptionTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-namespace {
-
-std::string bytesOf(const aString& s) { return std::string(s.getValue(), s.getLength()); }
-
-} // namespace
 
 TEST(aExceptionConstruction, EachConstructorSetsItsFields) {
     struct Case {
@@ -32,10 +27,10 @@ TEST(aExceptionConstruction, EachConstructorSetsItsFields) {
         {"(d, c, f, l)", aException("d", "c", "f.cpp", 7), "d", "c", true, "f.cpp", 7},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bytesOf(c.made.getDescription()), c.description) << c.form;
-        EXPECT_EQ(bytesOf(c.made.getCondition()), c.condition) << c.form;
+        EXPECT_EQ(BytesOf(c.made.getDescription()), c.description) << c.form;
+        EXPECT_EQ(BytesOf(c.made.getCondition()), c.condition) << c.form;
         EXPECT_EQ(aExceptionTestAccess::HasFileAndLine(c.made), c.hasFileAndLine) << c.form;
-        EXPECT_EQ(bytesOf(aExceptionTestAccess::File(c.made)), c.file) << c.form;
+        EXPECT_EQ(BytesOf(aExceptionTestAccess::File(c.made)), c.file) << c.form;
         EXPECT_EQ(aExceptionTestAccess::Line(c.made), c.line) << c.form;
     }
 }
@@ -52,9 +47,9 @@ TEST(aExceptionThrowing, ThrowHelperCarriesTheThrowSite) {
     try {
         A_THROW("aThing.method(): Failed.", "fileErr != noErr");
     } catch (const aException& e) {
-        EXPECT_EQ(bytesOf(e.getDescription()), "aThing.method(): Failed.");
-        EXPECT_EQ(bytesOf(e.getCondition()), "fileErr != noErr");
-        EXPECT_EQ(bytesOf(aExceptionTestAccess::File(e)), __FILE__);
+        EXPECT_EQ(BytesOf(e.getDescription()), "aThing.method(): Failed.");
+        EXPECT_EQ(BytesOf(e.getCondition()), "fileErr != noErr");
+        EXPECT_EQ(BytesOf(aExceptionTestAccess::File(e)), __FILE__);
         EXPECT_EQ(aExceptionTestAccess::Line(e), line);
     }
     try {
@@ -69,7 +64,7 @@ TEST(aExceptionThrowing, CopiesAreCountedAndIndependent) {
     aException original("d", "c", "f", 1);
     aException copy(original);
     EXPECT_NE(copy.id, original.id);
-    EXPECT_EQ(bytesOf(copy.getDescription()), "d");
+    EXPECT_EQ(BytesOf(copy.getDescription()), "d");
     EXPECT_NE(copy.getDescription().getValue(), original.getDescription().getValue());
 }
 
@@ -109,11 +104,11 @@ TEST(aExceptionOutOfMemory, EveryConstructionAndCopyLeavesNothingBehind) {
         [] { return aException("old", "old condition"); }, [&](aException& e) { e = source; },
         [&](const aException& e, bool failed) {
             if (!failed) {
-                EXPECT_EQ(bytesOf(e.getDescription()), "description");
-                EXPECT_EQ(bytesOf(e.getCondition()), "condition");
+                EXPECT_EQ(BytesOf(e.getDescription()), "description");
+                EXPECT_EQ(BytesOf(e.getCondition()), "condition");
             } else {
                 // Some valid value: each field is one of the two records'.
-                const std::string description = bytesOf(e.getDescription());
+                const std::string description = BytesOf(e.getDescription());
                 EXPECT_TRUE(description == "old" || description == "description") << description;
             }
         });

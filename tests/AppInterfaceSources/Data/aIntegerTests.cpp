@@ -1,15 +1,11 @@
 #include "aInteger.h"
 
+#include "StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
-
-namespace {
-
-std::string bytesOf(const aString& s) { return std::string(s.getValue(), s.getLength()); }
-
-} // namespace
 
 TEST(IntegerText, SignedValues) {
     struct Case {
@@ -26,11 +22,11 @@ TEST(IntegerText, SignedValues) {
         {INT_MIN, "-2147483648"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bytesOf(aString::GetFromInteger(c.value)), c.text);
-        EXPECT_EQ(bytesOf(aInteger(c.value).toString()), c.text);
+        EXPECT_EQ(BytesOf(aString::GetFromInteger(c.value)), c.text);
+        EXPECT_EQ(BytesOf(aInteger(c.value).toString()), c.text);
     }
     EXPECT_EQ(aString::GetFromInteger(INT_MIN).getLength(), 11u);
-    EXPECT_EQ(bytesOf(aInteger().toString()), "0");
+    EXPECT_EQ(BytesOf(aInteger().toString()), "0");
 }
 
 TEST(IntegerText, UnsignedValues) {
@@ -44,7 +40,7 @@ TEST(IntegerText, UnsignedValues) {
         {UINT_MAX, "4294967295"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bytesOf(aString::GetFromUnsignedInteger(c.value)), c.text);
+        EXPECT_EQ(BytesOf(aString::GetFromUnsignedInteger(c.value)), c.text);
     }
 }
 
@@ -55,7 +51,7 @@ TEST(IntegerText, BoxedIntegerIsCountedLikeEveryObject) {
         aInteger b(a);
         EXPECT_EQ(aInteger::objectCount, integers + 2);
         EXPECT_NE(a.id, b.id);
-        EXPECT_EQ(bytesOf(b.toString()), "-42");
+        EXPECT_EQ(BytesOf(b.toString()), "-42");
     }
     EXPECT_EQ(aInteger::objectCount, integers);
 }

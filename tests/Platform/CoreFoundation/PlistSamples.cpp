@@ -54,9 +54,12 @@ std::string XmlStringEntry(std::string_view key, std::string_view value) {
     return "<key>" + std::string(key) + "</key><string>" + escaped + "</string>\n";
 }
 
+std::string NestedXmlArrays(unsigned levels) {
+    return Repeated("<array>", levels) + Repeated("</array>", levels);
+}
+
 std::string NestedXmlPlist(unsigned levels) {
-    return XmlPlist("<key>ZQLaunchApp</key>" + Repeated("<array>", levels) +
-                    Repeated("</array>", levels) + "\n");
+    return XmlPlist("<key>ZQLaunchApp</key>" + NestedXmlArrays(levels) + "\n");
 }
 
 std::string NestedBinaryPlist(unsigned levels) {

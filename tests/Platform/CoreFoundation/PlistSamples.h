@@ -14,6 +14,8 @@ std::string Repeated(std::string_view text, std::size_t times);
 std::string XmlPlist(std::string_view entries);
 /// `<key>key</key><string>value</string>` with the value's `<`, `>`, `&` escaped.
 std::string XmlStringEntry(std::string_view key, std::string_view value);
+/// `levels` XML arrays, each inside the one before.
+std::string NestedXmlArrays(unsigned levels);
 /// An XML plist with "ZQLaunchApp" holding arrays nested `levels` deep.
 std::string NestedXmlPlist(unsigned levels);
 /// A binary plist with "ZQLaunchApp" holding arrays nested `levels` deep, the
