@@ -2,6 +2,7 @@
 // with the probe program standing in for the application to start.
 
 #include "LaunchSupport.h"
+#include "PlistSamples.h"
 #include "StringBytes.h"
 
 #include <gmock/gmock.h>
@@ -29,17 +30,19 @@ void writeInfo(const fs::path& bundle, const std::string& launchName,
                format);
 }
 
-// A binary Info.plist naming `launchName`, spoiled as no writer would: the
-// byte `offset` bytes into `found` becomes `byte`.
-void writeSpoiledBinaryInfo(const fs::path& bundle, const std::string& launchName,
-                            const std::string& found, std::size_t offset, char byte) {
-    const fs::path info = contentsOf(bundle) / "Info.plist";
-    writeInfo(bundle, launchName, PlistFormat::binary);
-    std::string bytes = ReadFile(info);
-    const std::size_t at = bytes.find(found);
-    ASSERT_NE(at, std::string::npos);
-    bytes[at + offset] = byte;
-    WriteFile(info, bytes);
+// A binary Info.plist whose launch name is the string `addName` adds: a name no
+// writer would put there, as only a binary property list can carry a NUL or a
+// lone surrogate inside a string.
+void writeBinaryInfo(const fs::path& bundle,
+                     const std::function<void(BinaryPlistBuilder&)>& addName) {
+    BinaryPlistBuilder b;
+    const auto root = b.next();
+    b.dictionary({root + 1, root + 2}, {root + 3, root + 4});
+    b.ascii("CFBundleExecutable");
+    b.ascii(launchKey);
+    b.ascii(bundleName);
+    addName(b);
+    WriteFile(contentsOf(bundle) / "Info.plist", b.bytes(root));
 }
 
 // A folder that would launch the probe if it were ever taken for an
@@ -286,17 +289,15 @@ TEST_F(LauncherTest, EndsQuietlyWithoutLaunching) {
         {"name holding a NUL",
          [&](const fs::path& folder) {
              return bundleWith(folder, [](const fs::path& bundle) {
-                 // Only a binary property list can carry a NUL inside a string.
-                 writeSpoiledBinaryInfo(bundle, "probe#tail", "probe#tail", 5, '\0');
+                 writeBinaryInfo(bundle, [](BinaryPlistBuilder& b) {
+                     b.ascii(std::string("probe\0tail", 10));
+                 });
              });
          }},
         {"name holding a lone surrogate",
          [&](const fs::path& folder) {
              return bundleWith(folder, [](const fs::path& bundle) {
-                 // Written by libplist as UTF-16 for its U+0100, which then gives
-                 // way to a high surrogate: "hel" U+D800 "lo".
-                 writeSpoiledBinaryInfo(bundle, "hel\u0100lo", std::string("\x01\x00\x00l\x00o", 6),
-                                        0, '\xD8');
+                 writeBinaryInfo(bundle, [](BinaryPlistBuilder& b) { b.utf16(u"hel\xD800lo"); });
                  CopyProbe(resourcesOf(bundle) / "hello");
              });
          }},
