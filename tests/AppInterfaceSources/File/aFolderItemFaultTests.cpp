@@ -19,7 +19,8 @@ constexpr Call everyCall[] = {
     Call::FSPathMakeRef,   Call::FSRefMakePath,    Call::FSOpenIterator, Call::FSGetCatalogInfoBulk,
 };
 // Children read in two batches, the second one short.
-constexpr int childCount = static_cast<int>(childBatchSize + childBatchSize / 4);
+constexpr int batch = static_cast<int>(childBatchSize);
+constexpr int childCount = batch + batch / 4;
 const std::string lastName = TemporaryFolder::ChildName(childCount - 1);
 
 struct Operation {
@@ -94,8 +95,8 @@ protected:
              std::nullopt, true},
             // The first and last child, and either side of the batches' boundary.
             getChildAt(1),
-            getChildAt(childBatchSize),
-            getChildAt(childBatchSize + 1),
+            getChildAt(batch),
+            getChildAt(batch + 1),
             getChildAt(childCount),
             {"getChild(name)",
              [this] { return refText(parent->getChild(aString(lastName.c_str()))); }, "(null)",
