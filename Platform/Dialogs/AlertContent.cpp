@@ -1,7 +1,7 @@
 #include "AlertContent.h"
 
+#include "Support/MacRoman.h"
 #include "Support/PStrings.h"
-#include "Text/MacRoman.h"
 
 #include <string_view>
 

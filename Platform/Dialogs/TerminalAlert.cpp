@@ -1,8 +1,8 @@
 #include "TerminalAlert.h"
 
+#include "Support/AsciiCase.h"
 #include "Support/FileDescriptor.h"
 
-#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -132,9 +132,8 @@ int ButtonFor(const AlertContent& alert, char key) {
     }
     for (int i = 0; i < count; ++i) {
         const std::string& title = alert.buttons[i].title;
-        if (!title.empty() && std::isalpha(static_cast<unsigned char>(key)) &&
-            std::tolower(static_cast<unsigned char>(title[0])) ==
-                std::tolower(static_cast<unsigned char>(key))) {
+        if (!title.empty() && AsciiCase::IsLetter(key) &&
+            AsciiCase::Lower(title[0]) == AsciiCase::Lower(key)) {
             return i;
         }
     }

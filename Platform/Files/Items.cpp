@@ -1,9 +1,9 @@
 #include "Items.h"
 
 #include "Catalog.h"
-#include "FileErrors.h"
 #include "KeptListings.h"
 #include "MacNames.h"
+#include "Support/ErrnoResults.h"
 #include "Support/PStrings.h"
 #include "Support/PathParts.h"
 
@@ -101,7 +101,7 @@ OSErr FindItem(const FSRef* ref, FoundItem& item) {
         return PathlessRefError(contents);
     }
     if (const int error = LookUp(*contents.path, item.status, contents.nodeID); error != 0) {
-        return ItemErrorFromErrno(error);
+        return ResultOfErrno(error, FailedWork::itemLookUp);
     }
     if (!SameItem(contents.identity, item.status.identity)) {
         return fnfErr;
@@ -115,7 +115,7 @@ OSErr MakeRefAt(std::string_view path, FSRef* ref, Boolean* isFolder) {
     // Looked at first, so that a path that names nothing takes no id.
     ItemStatus status;
     if (const int error = LookUp(std::string(path), status); error != 0) {
-        return FileErrorFromErrno(error);
+        return ResultOfErrno(error, FailedWork::fileAccess);
     }
     MakeRef(FileCatalog::NodeIDOf(path), status.identity, ref);
     if (isFolder != nullptr) {

@@ -144,24 +144,24 @@ std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path
     return nullptr;
 }
 
-OSErr Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents) {
+int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents) {
     auto read = std::make_shared<FolderContents>();
     const SInt64 clock = coarseClock();
     ItemStatus status;
     if (const int error = LookAt(folder, "", status, &read->stamp); error != 0) {
-        return FileErrorFromErrno(error);
+        return error;
     }
     FileFaults::InjectedStampGrain(read->stamp);
     read->identity = status.identity;
-    if (const OSErr err = ReadFolder(folder, read->children); err != noErr) {
-        return err;
+    if (const int error = ReadFolder(folder, read->children); error != 0) {
+        return error;
     }
     read->children.sortByName();
     if (settled(read->stamp, clock) && keepsListings(folder)) {
         keep(folderID, read);
     }
     contents = std::move(read);
-    return noErr;
+    return 0;
 }
 
 std::optional<std::size_t> PositionOf(const FolderContents& contents, std::string_view name) {

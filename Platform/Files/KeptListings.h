@@ -37,8 +37,8 @@ constexpr std::size_t keptChildren = std::size_t{1} << 18;
 std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path);
 
 /// Reads the open folder `folder`, node `folderID`, and keeps what it read when
-/// that may be served again. Fails with a File Manager code.
-OSErr Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents);
+/// that may be served again. 0, or the errno value of the failure.
+int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents);
 
 /// The position of the child `name` in `contents`, or nothing.
 std::optional<std::size_t> PositionOf(const FolderContents& contents, std::string_view name);

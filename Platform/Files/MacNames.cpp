@@ -1,8 +1,9 @@
 #include "MacNames.h"
 
+#include "Support/MacRoman.h"
 #include "Support/PStrings.h"
+#include "Support/UTF16.h"
 #include "Support/UTF8.h"
-#include "Text/MacRoman.h"
 
 #include <cstring>
 
@@ -114,9 +115,9 @@ void UniNameOf(std::string_view name, HFSUniStr255* uniName) {
             break;
         }
         if (pair) {
-            const UInt32 above = d.character - 0x10000;
-            uniName->unicode[units++] = static_cast<UniChar>(0xD800 + (above >> 10));
-            uniName->unicode[units++] = static_cast<UniChar>(0xDC00 + (above & 0x3FF));
+            const UTF16::SurrogatePair surrogates = UTF16::PairOf(d.character);
+            uniName->unicode[units++] = surrogates.high;
+            uniName->unicode[units++] = surrogates.low;
         } else {
             uniName->unicode[units++] = static_cast<UniChar>(d.character);
         }

@@ -1,7 +1,7 @@
 #include "Spawn.h"
 
-#include "ErrnoResult.h"
 #include "OpenDescriptors.h"
+#include "Support/ErrnoResults.h"
 
 #include <cerrno>
 #include <dlfcn.h>
@@ -108,12 +108,12 @@ OSErr SpawnApplication(const std::string& path, const std::vector<std::string>& 
                        pid_t& pid) {
     SpawnSettings settings;
     if (settings.failure != 0) {
-        return ErrnoResult(settings.failure);
+        return ResultOfErrno(settings.failure, FailedWork::programStart);
     }
     std::vector<char*> argv = argumentVector(path, arguments);
     int result = posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attributes,
                              argv.data(), environ);
-    return ErrnoResult(result);
+    return ResultOfErrno(result, FailedWork::programStart);
 }
 
 OSErr ReplaceWithApplication(const std::string& path, const std::vector<std::string>& arguments) {
@@ -121,10 +121,10 @@ OSErr ReplaceWithApplication(const std::string& path, const std::vector<std::str
     // Marked rather than closed, so that a failed exec leaves the caller's
     // descriptors usable (though close-on-exec from now on).
     if (int failure = MarkCloseOnExecFrom(firstPrivateDescriptor)) {
-        return ErrnoResult(failure);
+        return ResultOfErrno(failure, FailedWork::programStart);
     }
     execve(path.c_str(), argv.data(), environ);
-    return ErrnoResult(errno);
+    return ResultOfErrno(errno, FailedWork::programStart);
 }
 
 } // namespace Processes
