@@ -37,13 +37,14 @@ struct ItemStamp {
     bool operator==(const ItemStamp&) const = default;
 };
 
-/// Looks at `path` (relative to the open folder `folder`, or to the working
+/// Asks the file system about `path` (relative to the open folder `folder`, or to the working
 /// folder with AT_FDCWD; "" for `folder` itself) without following a link at
 /// its end, and fills `stamp` when it is not null. 0, or the errno value of the
 /// failure.
-int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp = nullptr);
+int StatusFromFileSystem(int folder, const char* path, ItemStatus& status,
+                         ItemStamp* stamp = nullptr);
 
-/// The stamp of `path` in `folder` (as LookAt), in one call: nothing more. Only
+/// The stamp of `path` in `folder` (as StatusFromFileSystem), in one call: nothing more. Only
 /// for the local file systems whose listings are kept: it asks for no sync.
 int StampOf(int folder, const char* path, ItemStamp& stamp);
 

@@ -5,6 +5,7 @@
 #include "Items.h"
 #include "Listing.h"
 #include "MacNames.h"
+#include "SpecNames.h"
 #include "Support/ErrnoResults.h"
 #include "Support/PStrings.h"
 #include "Support/PathParts.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool exists(const std::string& path, OSErr& err) {
     ItemStatus status;
-    const int error = LookUp(path, status);
+    const int error = StatusOf(path, status);
     err = ResultOfErrno(error, FailedWork::itemLookUp);
     return error == 0;
 }
@@ -27,7 +28,7 @@ bool exists(const std::string& path, OSErr& err) {
 OSErr findFolder(SInt32 dirID, std::optional<std::string>& folder) {
     folder = dirID > 0 ? FileCatalog::PathOf(static_cast<UInt32>(dirID)) : std::nullopt;
     ItemStatus status;
-    const int error = !folder ? ENOENT : LookUp(*folder, status);
+    const int error = !folder ? ENOENT : StatusOf(*folder, status);
     if (error != 0) {
         const OSErr err = ResultOfErrno(error, FailedWork::itemLookUp);
         return err == fnfErr ? OSErr{dirNFErr} : err;
@@ -50,8 +51,8 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
             nodeID != 0 ? FileCatalog::PathOf(nodeID) : std::nullopt;
         known && PathParts::FolderOf(*known) == folder) {
         Str63 knownName;
-        SpecNameIn(
-            folderID, PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
+        FolderSpecNames(folderID).write(
+            PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
         if (PStringView(knownName) == name) {
             path = *known;
             return exists(path, err) ? OSErr{noErr} : err;

@@ -73,7 +73,7 @@ public:
 
     UInt32 nodeID() {
         if (!id) {
-            id = KeptListings::NodeIDOf(*iterator.contents, position, iterator.folderPath);
+            id = KeptListings::ChildNodeIDOf(*iterator.contents, position, iterator.folderPath);
         }
         return *id;
     }
@@ -84,8 +84,8 @@ public:
             return noErr;
         }
         ItemStatus status;
-        if (const int error =
-                LookAt(AT_FDCWD, PathParts::ChildOf(iterator.folderPath, name).c_str(), status);
+        if (const int error = StatusFromFileSystem(
+                AT_FDCWD, PathParts::ChildOf(iterator.folderPath, name).c_str(), status);
             error != 0) {
             return ResultOfErrno(error, FailedWork::itemLookUp);
         }
@@ -107,8 +107,8 @@ public:
         }
         if (ref != nullptr) {
             ItemIdentity identity;
-            if (const int error = KeptListings::IdentityOf(*iterator.contents, position,
-                                                           iterator.folderPath, identity);
+            if (const int error = KeptListings::ChildIdentityOf(*iterator.contents, position,
+                                                                iterator.folderPath, identity);
                 error != 0) {
                 return ResultOfErrno(error, FailedWork::itemLookUp);
             }

@@ -148,7 +148,7 @@ int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents)
     auto read = std::make_shared<FolderContents>();
     const SInt64 clock = coarseClock();
     ItemStatus status;
-    if (const int error = LookAt(folder, "", status, &read->stamp); error != 0) {
+    if (const int error = StatusFromFileSystem(folder, "", status, &read->stamp); error != 0) {
         return error;
     }
     FileFaults::InjectedStampGrain(read->stamp);
@@ -176,8 +176,8 @@ std::optional<std::size_t> PositionOf(const FolderContents& contents, std::strin
     return static_cast<std::size_t>(found - listing.entries.begin());
 }
 
-int IdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
-               ItemIdentity& identity) {
+int ChildIdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
+                    ItemIdentity& identity) {
     if (contents.identities.empty()) {
         contents.identities.resize(contents.children.entries.size());
     }
@@ -196,7 +196,7 @@ int IdentityOf(FolderContents& contents, std::size_t position, std::string_view 
     return 0;
 }
 
-UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath) {
+UInt32 ChildNodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath) {
     if (contents.nodeIDs.empty()) {
         contents.nodeIDs.resize(contents.children.entries.size());
     }

@@ -45,12 +45,12 @@ std::optional<std::size_t> PositionOf(const FolderContents& contents, std::strin
 
 /// Who the child at `position` of `contents` (read from `folderPath`) is, asked
 /// of the file system the first time only. 0, or the errno value of the failure.
-int IdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
-               ItemIdentity& identity);
+int ChildIdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
+                    ItemIdentity& identity);
 
 /// The node id of the child at `position` of `contents` (read from
 /// `folderPath`): the one it was given before while the catalog still holds it.
-UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath);
+UInt32 ChildNodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath);
 
 } // namespace KeptListings
 
