@@ -1,6 +1,7 @@
 #include "StringsFile.h"
 
 #include "InfoPlistFile.h"
+#include "Support/AsciiCase.h"
 #include "Support/HexDigits.h"
 #include "Support/TextEncoding.h"
 #include "Support/UTF16.h"
@@ -16,8 +17,7 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The characters a string may be written with and no quotes.
 bool isUnquoted(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("_$+/:.-", c) != nullptr;
+    return AsciiCase::IsLetter(c) || (c >= '0' && c <= '9') || std::strchr("_$+/:.-", c) != nullptr;
 }
 
 // Reads the UTF-8 text of a strings file, entry by entry. Every method answers
