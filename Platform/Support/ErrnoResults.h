@@ -1,7 +1,9 @@
 // How a failed system call becomes a Mac result code, for every service: no
-// errno value leaves the platform. Internal calls that wrap the system answer
-// the errno value (0 for success); the service that answers its caller turns it
-// into a result code here, once, saying what it was doing.
+// errno value leaves the platform. A call that only wraps the system (a look at
+// an item, a folder read) answers the errno value, 0 for success; a step that
+// decides what a service call answers (finding an item, starting a program)
+// answers a result code, converting the errno value it met here, once, and
+// saying what it was doing.
 #pragma once
 
 #include "MacTypes.h"
