@@ -22,8 +22,8 @@ struct FoundItem {
 /// What the item at `path` (absolute, without "." or ".." parts) is now, as
 /// cheaply as that is certain: from a kept listing of the item or of its folder
 /// when one is certainly current, in one look at a folder; otherwise from the
-/// file system (StatusFromFileSystem). `nodeID` is the id
-/// `path` holds, when the caller has it already. 0, or the errno value.
+/// file system (StatusFromFileSystem). `nodeID` is the id `path` holds, when
+/// the caller has it already. 0, or the errno value.
 int StatusOf(const std::string& path, ItemStatus& status,
              std::optional<UInt32> nodeID = std::nullopt);
 
