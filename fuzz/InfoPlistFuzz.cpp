@@ -4,7 +4,7 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "CoreFoundation/InfoDictionary.h"
 #include "FuzzCheck.h"
-#include "Text/MacRoman.h"
+#include "Support/MacRoman.h"
 #include "aString.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "PlistShape.h"
 
+#include "Support/UTF16.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -31,21 +33,19 @@ std::uint64_t bigEndian(const unsigned char* bytes, unsigned width) {
     return value;
 }
 
-bool isHighSurrogate(std::uint64_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(std::uint64_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // Whether the `count` big-endian UTF-16 units at `units` are text without a
 // NUL. As a dictionary key, a NUL makes the parser's key reader abort the
 // process. A surrogate without its partner the parser silently drops, joining
 // the text around it into another name.
 bool isWholeUTF16(const unsigned char* units, std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto unit = bigEndian(units + 2 * i, 2);
-        if (unit == 0 || isLowSurrogate(unit)) {
+        const auto unit = static_cast<char32_t>(bigEndian(units + 2 * i, 2));
+        if (unit == 0 || UTF16::IsLowSurrogate(unit)) {
             return false;
         }
-        if (isHighSurrogate(unit)) {
-            if (i + 1 == count || !isLowSurrogate(bigEndian(units + 2 * (i + 1), 2))) {
+        if (UTF16::IsHighSurrogate(unit)) {
+            if (i + 1 == count ||
+                !UTF16::IsLowSurrogate(static_cast<char32_t>(bigEndian(units + 2 * (i + 1), 2)))) {
                 return false;
             }
             ++i;

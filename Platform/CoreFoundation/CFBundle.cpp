@@ -82,12 +82,7 @@ CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
     if (object == nullptr) {
         return nullptr;
     }
-    return WithoutThrowing([&]() -> CFDictionaryRef {
-        if (!object->infoDictionary) {
-            object->infoDictionary = std::make_unique<__CFDictionary>(InfoOf(*object));
-        }
-        return object->infoDictionary.get();
-    });
+    return WithoutThrowing([&]() -> CFDictionaryRef { return &InfoOf(*object).asCFDictionary(); });
 }
 
 bool BundleLaunchPassesArguments(CFBundleRef bundle) {

@@ -21,8 +21,6 @@ struct __CFBundle final : platform::CFObject {
     const platform::BundleLocation location;
     /// Read when a key is first asked for, then kept while the bundle lives.
     mutable std::optional<platform::InfoDictionary> info;
-    /// `info` as a dictionary object, made when first asked for.
-    mutable std::unique_ptr<__CFDictionary> infoDictionary;
     /// The chosen localization's InfoPlist.strings, read like `info`.
     mutable std::optional<platform::InfoDictionary> localInfo;
     /// Unloaded when the bundle is freed.

@@ -21,6 +21,11 @@ constexpr std::string_view infoPlistTable = "InfoPlist";
 constexpr std::string_view defaultTable = "Localizable";
 constexpr std::string_view stringsExtension = ".strings";
 
+// The user's languages as the environment names them now.
+std::vector<std::string> environmentLanguages() {
+    return PreferredLanguages([](const char* name) { return std::getenv(name); });
+}
+
 std::string resourcesOf(const __CFBundle& bundle) {
     return PathParts::ChildOf(bundle.location.folder, BundleLayout::resources);
 }
@@ -39,9 +44,8 @@ std::optional<std::string> userLocalizationOf(const __CFBundle& bundle) {
     }
     const auto* region =
         CFObjectAs<__CFString>(InfoOf(bundle).valueOf(developmentRegionKey), CFTypeIDs::string);
-    return ChooseLocalization(
-        PreferredLanguages([](const char* name) { return std::getenv(name); }), localizations,
-        region != nullptr ? std::string_view(region->utf8) : "");
+    return ChooseLocalization(environmentLanguages(), localizations,
+                              region != nullptr ? std::string_view(region->utf8) : "");
 }
 
 // A name that stays one part of a path: it can name no file outside its folder.
@@ -107,9 +111,7 @@ CFArrayRef CFBundleCopyLocalizationsForPreferences(CFArrayRef locArray, CFArrayR
         // whatever the caller's order.
         std::sort(localizations.begin(), localizations.end());
         const std::vector<std::string> preferred =
-            prefArray != nullptr
-                ? stringsOf(prefArray)
-                : PreferredLanguages([](const char* name) { return std::getenv(name); });
+            prefArray != nullptr ? stringsOf(prefArray) : environmentLanguages();
         auto array = std::make_unique<__CFArray>();
         if (auto chosen = ChooseLocalization(preferred, localizations, {})) {
             array->append(MakeCFString(std::move(*chosen)));

@@ -1,8 +1,8 @@
 #include "CFString.h"
 
+#include "Support/MacRoman.h"
 #include "Support/ServiceCall.h"
 #include "Support/UTF8.h"
-#include "Text/MacRoman.h"
 
 #include <cstring>
 #include <map>

@@ -46,8 +46,8 @@ CFTypeRef makeArray(plist_t node) {
     return array.release();
 }
 
-CFTypeRef makeDictionary(plist_t node) {
-    std::unique_ptr<__CFDictionary, CFReleaser> dictionary(new __CFDictionary);
+// Adds every entry of the plist dictionary `node` to `dictionary`.
+void addEntries(plist_t node, __CFDictionary& dictionary) {
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
     const std::unique_ptr<void, MallocFree> iteratorOwner(iterator);
@@ -61,8 +61,13 @@ CFTypeRef makeDictionary(plist_t node) {
         }
         // The name first, so that its allocation cannot strand the value.
         std::string name(key);
-        dictionary->add(std::move(name), makeValue(item));
+        dictionary.add(std::move(name), makeValue(item));
     }
+}
+
+CFTypeRef makeDictionary(plist_t node) {
+    std::unique_ptr<__CFDictionary, CFReleaser> dictionary(new __CFDictionary);
+    addEntries(node, *dictionary);
     return dictionary.release();
 }
 
@@ -99,6 +104,11 @@ CFTypeRef makeValue(plist_t node) {
 
 } // namespace
 
+// Permanent: a caller that has it as a CFDictionaryRef may retain and release it
+// freely, and the InfoDictionary frees it.
+InfoDictionary::InfoDictionary()
+    : keys(std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent)) {}
+
 InfoDictionary InfoDictionary::Read(const std::string& path) {
     const auto file = ReadInfoPlistFile(path);
     return Parse(std::string_view(file.data.get(), file.size));
@@ -121,61 +131,18 @@ InfoDictionary InfoDictionary::Parse(std::string_view plist) {
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         return dictionary;
     }
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root.get(), &iterator);
-    const std::unique_ptr<void, MallocFree> iteratorOwner(iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(root.get(), iterator, &key, &node);
-        const std::unique_ptr<char, MallocFree> keyOwner(key);
-        if (key == nullptr) {
-            break;
-        }
-        // The entry exists before its value, so a value is never left unowned.
-        dictionary.entries.emplace_back(key, nullptr);
-        dictionary.entries.back().second = makeValue(node);
-        if (dictionary.entries.back().second == nullptr) {
-            dictionary.entries.pop_back();
-        }
-    }
+    addEntries(root.get(), *dictionary.keys);
     return dictionary;
 }
 
 InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
     InfoDictionary dictionary;
-    dictionary.entries.reserve(strings.size());
+    dictionary.keys->entries.reserve(strings.size());
     for (const auto& [key, value] : strings) {
-        dictionary.entries.emplace_back(key, nullptr);
-        dictionary.entries.back().second = MakeCFString(value);
+        std::string name(key);
+        dictionary.keys->add(std::move(name), MakeCFString(value));
     }
     return dictionary;
-}
-
-InfoDictionary& InfoDictionary::operator=(InfoDictionary&& other) noexcept {
-    if (this != &other) {
-        releaseValues();
-        entries = std::move(other.entries);
-    }
-    return *this;
-}
-
-InfoDictionary::~InfoDictionary() { releaseValues(); }
-
-CFTypeRef InfoDictionary::valueOf(std::string_view key) const {
-    for (const auto& [name, value] : entries) {
-        if (name == key) {
-            return value;
-        }
-    }
-    return nullptr;
-}
-
-void InfoDictionary::releaseValues() {
-    for (const auto& entry : entries) {
-        CFRelease(entry.second);
-    }
-    entries.clear();
 }
 
 } // namespace platform

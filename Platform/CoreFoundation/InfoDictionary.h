@@ -2,20 +2,20 @@
 // strings file's entries, as a localization's info dictionary.
 #pragma once
 
+#include "CFDictionary.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "StringsFile.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
 class InfoDictionary {
 public:
-    /// No keys.
-    InfoDictionary() = default;
+    /// No keys. Throws std::bad_alloc.
+    InfoDictionary();
     /// The keys of the Info.plist at `path`; none when the file is missing,
     /// unreadable, not a regular file, too large, malformed, nested too deep or
     /// not a dictionary.
@@ -26,19 +26,14 @@ public:
     /// The strings file's entries, each value a string. Throws std::bad_alloc.
     static InfoDictionary OfStrings(const StringsEntries& strings);
 
-    InfoDictionary(InfoDictionary&& other) noexcept : entries(std::move(other.entries)) {}
-    InfoDictionary& operator=(InfoDictionary&& other) noexcept;
-    ~InfoDictionary();
-
     /// The value of `key`, or null when there is none. The dictionary keeps it.
-    CFTypeRef valueOf(std::string_view key) const;
-    /// Every key with its value, in the file's order.
-    const std::vector<std::pair<std::string, CFTypeRef>>& items() const { return entries; }
+    CFTypeRef valueOf(std::string_view key) const { return keys->valueOf(key); }
+    /// The keys as a dictionary object, in the file's order. It lives as long as
+    /// this, whatever its users retain and release.
+    const __CFDictionary& asCFDictionary() const { return *keys; }
 
 private:
-    void releaseValues();
-
-    std::vector<std::pair<std::string, CFTypeRef>> entries;
+    std::unique_ptr<__CFDictionary> keys;
 };
 
 } // namespace platform

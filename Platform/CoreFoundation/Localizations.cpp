@@ -1,6 +1,7 @@
 #include "Localizations.h"
 
 #include "Files/Listing.h"
+#include "Support/AsciiCase.h"
 #include "Support/FileDescriptor.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr struct {
 struct LanguageName {
     explicit LanguageName(std::string_view name) {
         for (const char c : name) {
-            whole += c == '-' ? '_' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            whole += c == '-' ? '_' : AsciiCase::Lower(c);
         }
         for (const auto& mac : macLanguageNames) {
             if (whole == mac.name) {
@@ -47,21 +48,19 @@ struct LanguageName {
     bool hasRegion;
 };
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One part after the language: a script (four letters, capitalized) or a
 // region (two letters, upper case, or three digits); empty when it is neither.
 std::string subtagOf(std::string_view part) {
-    const bool letters = std::all_of(part.begin(), part.end(), isAsciiLetter);
+    const bool letters = std::all_of(part.begin(), part.end(), AsciiCase::IsLetter);
     const bool digits = std::all_of(part.begin(), part.end(), isAsciiDigit);
     std::string subtag(part);
     if (letters && part.size() == 4) {
         const LanguageName lower(part);
-        subtag = upper(lower.whole[0]) + lower.whole.substr(1);
+        subtag = AsciiCase::Upper(lower.whole[0]) + lower.whole.substr(1);
     } else if (letters && part.size() == 2) {
-        std::transform(subtag.begin(), subtag.end(), subtag.begin(), upper);
+        std::transform(subtag.begin(), subtag.end(), subtag.begin(), AsciiCase::Upper);
     } else if (!(digits && part.size() == 3)) {
         subtag.clear();
     }
@@ -130,7 +129,7 @@ std::vector<std::string> LocalizationsIn(const std::string& resourcesFolder) {
     std::vector<std::string> names;
     const FileDescriptor folder(open(resourcesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderListing listing;
-    if (!folder.isOpen() || ReadFolder(folder.get(), listing) != noErr) {
+    if (!folder.isOpen() || ReadFolder(folder.get(), listing) != 0) {
         return names;
     }
     for (const auto& entry : listing.entries) {
@@ -155,7 +154,7 @@ std::string CanonicalLanguageIdentifier(std::string_view name) {
     const LanguageName lower(name);
     const std::string_view language = lower.language;
     if (language.size() < 2 || language.size() > 3 ||
-        !std::all_of(language.begin(), language.end(), isAsciiLetter)) {
+        !std::all_of(language.begin(), language.end(), AsciiCase::IsLetter)) {
         return {};
     }
     std::string identifier(language);

@@ -1,8 +1,10 @@
 #include "StringsFile.h"
 
 #include "InfoPlistFile.h"
+#include "Support/AsciiCase.h"
 #include "Support/HexDigits.h"
 #include "Support/TextEncoding.h"
+#include "Support/UTF16.h"
 #include "Support/UTF8.h"
 
 #include <cstring>
@@ -15,12 +17,8 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The characters a string may be written with and no quotes.
 bool isUnquoted(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("_$+/:.-", c) != nullptr;
+    return AsciiCase::IsLetter(c) || (c >= '0' && c <= '9') || std::strchr("_$+/:.-", c) != nullptr;
 }
-
-bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Reads the UTF-8 text of a strings file, entry by entry. Every method answers
 // false (or nothing) at the first thing a strings file may not hold.
@@ -177,20 +175,20 @@ private:
     // as two escapes.
     bool unicode(std::string& result) {
         auto unit = codeUnit();
-        if (!unit || isLowSurrogate(*unit)) {
+        if (!unit || UTF16::IsLowSurrogate(*unit)) {
             return false;
         }
         char32_t character = *unit;
-        if (isHighSurrogate(character)) {
+        if (UTF16::IsHighSurrogate(character)) {
             if (text.substr(at, 2) != "\\u" && text.substr(at, 2) != "\\U") {
                 return false;
             }
             at += 2;
             const auto low = codeUnit();
-            if (!low || !isLowSurrogate(*low)) {
+            if (!low || !UTF16::IsLowSurrogate(*low)) {
                 return false;
             }
-            character = 0x10000 + ((character - 0xD800) << 10) + (*low - 0xDC00);
+            character = UTF16::CharacterOfPair(character, *low);
         }
         UTF8::Append(result, character);
         return true;

@@ -1,5 +1,6 @@
 #include "XmlPlistEncoding.h"
 
+#include "Support/AsciiCase.h"
 #include "Support/TextEncoding.h"
 
 #include <algorithm>
@@ -46,11 +47,7 @@ std::string_view declaredEncoding(std::string_view xml) {
     return {};
 }
 
-bool namesUTF8(std::string_view name) {
-    return std::ranges::equal(name, utf8Name, [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-}
+bool namesUTF8(std::string_view name) { return AsciiCase::SameIgnoringCase(name, utf8Name); }
 
 // A name as XML allows it: a letter, then letters, digits, '.', '_' and '-'.
 // Anything else (iconv's "//IGNORE" suffixes, paths) is never handed to iconv.
@@ -58,7 +55,7 @@ bool isEncodingName(std::string_view name) {
     auto isNameCharacter = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
     };
-    return !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) &&
+    return !name.empty() && AsciiCase::IsLetter(name.front()) &&
            std::ranges::all_of(name, isNameCharacter);
 }
 

@@ -1,7 +1,7 @@
 #include "AlertContent.h"
 
+#include "Support/MacRoman.h"
 #include "Support/PStrings.h"
-#include "Text/MacRoman.h"
 
 #include <string_view>
 
@@ -29,7 +29,7 @@ const char* const kHelpTitle = "Help";
 
 /// Mac text ends its lines with a carriage return; a stray CR LF pair counts as
 /// one line end.
-std::string DisplayText(ConstStr255Param text) {
+std::string displayText(ConstStr255Param text) {
     if (text == nullptr) {
         return {};
     }
@@ -45,16 +45,16 @@ std::string DisplayText(ConstStr255Param text) {
     return lines;
 }
 
-void AddButton(AlertContent& alert, const ButtonPosition& position, ConstStringPtr title) {
+void addButton(AlertContent& alert, const ButtonPosition& position, ConstStringPtr title) {
     if (title == nullptr) {
         return;
     }
     alert.buttons.push_back({position.item, title == position.standardTitleMarker
                                                 ? position.standardTitle
-                                                : DisplayText(title)});
+                                                : displayText(title)});
 }
 
-int PositionOf(const AlertContent& alert, SInt16 item) {
+int positionOf(const AlertContent& alert, SInt16 item) {
     for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
         if (alert.buttons[i].item == item) {
             return static_cast<int>(i);
@@ -67,18 +67,18 @@ int PositionOf(const AlertContent& alert, SInt16 item) {
 
 AlertContent ReadAlert(AlertType alertType, ConstStr255Param error, ConstStr255Param explanation,
                        const AlertStdAlertParamRec& param) {
-    AlertContent alert{alertType, DisplayText(error), DisplayText(explanation), {}, -1, -1};
+    AlertContent alert{alertType, displayText(error), displayText(explanation), {}, -1, -1};
     for (const ButtonPosition& position : kButtonPositions) {
-        AddButton(alert, position, param.*position.title);
+        addButton(alert, position, param.*position.title);
     }
     if (alert.buttons.empty()) {
-        AddButton(alert, kButtonPositions[0], kAlertDefaultOKText);
+        addButton(alert, kButtonPositions[0], kAlertDefaultOKText);
     }
     if (param.helpButton) {
         alert.buttons.push_back({kAlertStdAlertHelpButton, kHelpTitle});
     }
-    alert.defaultIndex = PositionOf(alert, param.defaultButton);
-    alert.cancelIndex = PositionOf(alert, param.cancelButton);
+    alert.defaultIndex = positionOf(alert, param.defaultButton);
+    alert.cancelIndex = positionOf(alert, param.cancelButton);
     return alert;
 }
 

@@ -21,23 +21,23 @@ struct SDLFunctions {
 };
 
 template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
+bool findSymbol(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }
 
 /// SDL's functions, or null when SDL is not installed. Loaded on the first call
 /// and kept for the rest of the process.
-const SDLFunctions* LoadSDL() {
+const SDLFunctions* loadSDL() {
     static const SDLFunctions* loaded = []() -> const SDLFunctions* {
         void* library = dlopen(kSDLLibrary, RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             return nullptr;
         }
         static SDLFunctions sdl;
-        if (!Find(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
-            !Find(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
-            !Find(library, "SDL_ShowMessageBox", sdl.ShowMessageBox)) {
+        if (!findSymbol(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
+            !findSymbol(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
+            !findSymbol(library, "SDL_ShowMessageBox", sdl.ShowMessageBox)) {
             dlclose(library);
             return nullptr;
         }
@@ -46,7 +46,7 @@ const SDLFunctions* LoadSDL() {
     return loaded;
 }
 
-bool DisplayNamed() {
+bool displayNamed() {
     for (const char* variable : kDisplayVariables) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != 0) {
@@ -56,7 +56,7 @@ bool DisplayNamed() {
     return false;
 }
 
-Uint32 IconOf(AlertType alertType) {
+Uint32 iconOf(AlertType alertType) {
     switch (alertType) {
     case kAlertStopAlert:
         return SDL_MESSAGEBOX_ERROR;
@@ -71,7 +71,7 @@ Uint32 IconOf(AlertType alertType) {
 
 /// The window's title is the message, but with no window manager there is no
 /// frame to show it in, so the message also heads the text.
-std::string TextOf(const AlertContent& alert) {
+std::string textOf(const AlertContent& alert) {
     if (alert.message.empty() || alert.detail.empty()) {
         return alert.message + alert.detail;
     }
@@ -81,10 +81,10 @@ std::string TextOf(const AlertContent& alert) {
 } // namespace
 
 bool DesktopAlertAvailable() {
-    if (!DisplayNamed()) {
+    if (!displayNamed()) {
         return false;
     }
-    const SDLFunctions* sdl = LoadSDL();
+    const SDLFunctions* sdl = loadSDL();
     if (sdl == nullptr || sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -95,7 +95,7 @@ bool DesktopAlertAvailable() {
 }
 
 OSErr PresentDesktopAlert(const AlertContent& alert, DialogItemIndex& itemHit) {
-    const SDLFunctions* sdl = LoadSDL();
+    const SDLFunctions* sdl = loadSDL();
     if (sdl == nullptr) {
         return ioErr;
     }
@@ -110,10 +110,10 @@ OSErr PresentDesktopAlert(const AlertContent& alert, DialogItemIndex& itemHit) {
         }
         buttons.push_back({keys, alert.buttons[i].item, alert.buttons[i].title.c_str()});
     }
-    std::string text = TextOf(alert);
+    std::string text = textOf(alert);
     // The buttons come in item order (OK, cancel, other, help); placed right to
     // left they stand where the Mac puts them, OK at the right.
-    SDL_MessageBoxData box{IconOf(alert.alertType) | SDL_MESSAGEBOX_BUTTONS_RIGHT_TO_LEFT,
+    SDL_MessageBoxData box{iconOf(alert.alertType) | SDL_MESSAGEBOX_BUTTONS_RIGHT_TO_LEFT,
                            nullptr,
                            alert.message.c_str(),
                            text.c_str(),

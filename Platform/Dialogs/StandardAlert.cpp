@@ -17,7 +17,7 @@ const char* const kPresenterVariable = "APPINTERFACE_ALERT";
 using RealPresenter = OSErr (*)(const AlertContent&, DialogItemIndex&);
 
 /// The presenter the layer found for this process: null when none works here.
-RealPresenter ChoosePresenter() {
+RealPresenter choosePresenter() {
     const char* forced = std::getenv(kPresenterVariable);
     std::string_view choice = forced != nullptr ? forced : "";
     if (choice == "desktop") {
@@ -35,18 +35,18 @@ RealPresenter ChoosePresenter() {
     return TerminalAlertAvailable() ? PresentTerminalAlert : nullptr;
 }
 
-OSErr PresentChosen(AlertType alertType, ConstStr255Param error, ConstStr255Param explanation,
+OSErr presentChosen(AlertType alertType, ConstStr255Param error, ConstStr255Param explanation,
                     const AlertStdAlertParamRec& param, DialogItemIndex& itemHit) {
     // Chosen once, when the first alert is shown, so that a program that shows
     // none never loads SDL or opens the terminal.
-    static const RealPresenter chosen = ChoosePresenter();
+    static const RealPresenter chosen = choosePresenter();
     if (chosen == nullptr) {
         return errAENoUserInteraction;
     }
     return chosen(ReadAlert(alertType, error, explanation, param), itemHit);
 }
 
-AlertPresenter& InstalledPresenter() {
+AlertPresenter& installedPresenter() {
     static AlertPresenter installed;
     return installed;
 }
@@ -66,8 +66,8 @@ const AlertStdAlertParamRec kDefaultParam = {
 } // namespace
 
 AlertPresenter platform::ReplaceAlertPresenter(AlertPresenter presenter) {
-    AlertPresenter previous = std::move(InstalledPresenter());
-    InstalledPresenter() = std::move(presenter);
+    AlertPresenter previous = std::move(installedPresenter());
+    installedPresenter() = std::move(presenter);
     return previous;
 }
 
@@ -78,9 +78,9 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
     }
     const AlertStdAlertParamRec& record = param != nullptr ? *param : kDefaultParam;
     return WithoutThrowing([&]() -> OSErr {
-        if (InstalledPresenter()) {
-            return InstalledPresenter()(alertType, error, explanation, record, *outItemHit);
+        if (installedPresenter()) {
+            return installedPresenter()(alertType, error, explanation, record, *outItemHit);
         }
-        return PresentChosen(alertType, error, explanation, record, *outItemHit);
+        return presentChosen(alertType, error, explanation, record, *outItemHit);
     });
 }

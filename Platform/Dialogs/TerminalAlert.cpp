@@ -1,8 +1,8 @@
 #include "TerminalAlert.h"
 
+#include "Support/AsciiCase.h"
 #include "Support/FileDescriptor.h"
 
-#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +21,7 @@ const char kControlC = 3;
 /// sequence (an arrow, a function key), not the Escape key.
 const int kEscapeSequenceMilliseconds = 50;
 
-const char* LabelOf(AlertType alertType) {
+const char* labelOf(AlertType alertType) {
     switch (alertType) {
     case kAlertStopAlert:
         return "Error: ";
@@ -98,8 +98,8 @@ private:
     bool inRawMode = false;
 };
 
-std::string Layout(const AlertContent& alert) {
-    std::string text = "\n" + std::string(LabelOf(alert.alertType)) + alert.message + "\n";
+std::string layoutOf(const AlertContent& alert) {
+    std::string text = "\n" + std::string(labelOf(alert.alertType)) + alert.message + "\n";
     if (!alert.detail.empty()) {
         text += "\n" + alert.detail + "\n";
     }
@@ -119,7 +119,7 @@ std::string Layout(const AlertContent& alert) {
 }
 
 /// The button a key presses, or -1.
-int ButtonFor(const AlertContent& alert, char key) {
+int buttonFor(const AlertContent& alert, char key) {
     if (key == '\r' || key == '\n') {
         return alert.defaultIndex;
     }
@@ -132,9 +132,8 @@ int ButtonFor(const AlertContent& alert, char key) {
     }
     for (int i = 0; i < count; ++i) {
         const std::string& title = alert.buttons[i].title;
-        if (!title.empty() && std::isalpha(static_cast<unsigned char>(key)) &&
-            std::tolower(static_cast<unsigned char>(title[0])) ==
-                std::tolower(static_cast<unsigned char>(key))) {
+        if (!title.empty() && AsciiCase::IsLetter(key) &&
+            AsciiCase::Lower(title[0]) == AsciiCase::Lower(key)) {
             return i;
         }
     }
@@ -144,7 +143,7 @@ int ButtonFor(const AlertContent& alert, char key) {
 /// Reads the rest of a key's escape sequence, and no further, so that a key
 /// typed right after it still counts: ESC [ parameters final-byte, ESC O
 /// letter, or ESC and one other byte (Alt with a key).
-void SkipEscapeSequence(const RawTerminal& terminal) {
+void skipEscapeSequence(const RawTerminal& terminal) {
     char byte;
     if (!terminal.read(byte)) {
         return;
@@ -165,7 +164,7 @@ bool TerminalAlertAvailable() {
 
 OSErr PresentTerminalAlert(const AlertContent& alert, DialogItemIndex& itemHit) {
     RawTerminal terminal;
-    if (!terminal.ready() || !terminal.write(Layout(alert))) {
+    if (!terminal.ready() || !terminal.write(layoutOf(alert))) {
         return ioErr;
     }
     for (;;) {
@@ -178,10 +177,10 @@ OSErr PresentTerminalAlert(const AlertContent& alert, DialogItemIndex& itemHit) 
             return userCanceledErr;
         }
         if (key == kEscape && terminal.moreWithin(kEscapeSequenceMilliseconds)) {
-            SkipEscapeSequence(terminal);
+            skipEscapeSequence(terminal);
             continue;
         }
-        int pressed = ButtonFor(alert, key);
+        int pressed = buttonFor(alert, key);
         if (pressed >= 0) {
             terminal.write("  " + alert.buttons[pressed].title + "\n");
             itemHit = alert.buttons[pressed].item;

@@ -3,8 +3,8 @@
 // that the compiler folds away, and no fault code is linked.
 #pragma once
 
-#include "FileErrors.h"
 #include "ItemIdentity.h"
+#include "Support/ServiceCall.h"
 
 namespace platform {
 

@@ -67,7 +67,7 @@ void fillStamp(const struct statx& answer, ItemStamp& stamp) {
 
 } // namespace
 
-int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp) {
+int StatusFromFileSystem(int folder, const char* path, ItemStatus& status, ItemStamp* stamp) {
     struct statx answer;
     if (const int error = statxOf(folder, path, stampMask | STATX_BTIME, answer); error != 0) {
         return error;
@@ -104,7 +104,7 @@ int Identify(int folder, const char* path, ItemIdentity& identity) {
         return error;
     }
     ItemStatus status;
-    const int error = LookAt(folder, path, status);
+    const int error = StatusFromFileSystem(folder, path, status);
     identity = status.identity;
     return error;
 }

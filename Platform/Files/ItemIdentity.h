@@ -37,14 +37,16 @@ struct ItemStamp {
     bool operator==(const ItemStamp&) const = default;
 };
 
-/// Looks at `path` (relative to the open folder `folder`, or to the working
-/// folder with AT_FDCWD; "" for `folder` itself) without following a link at
-/// its end, and fills `stamp` when it is not null. 0, or the errno value of the
-/// failure.
-int LookAt(int folder, const char* path, ItemStatus& status, ItemStamp* stamp = nullptr);
+/// Asks the file system about `path` (relative to the open folder `folder`, or
+/// to the working folder with AT_FDCWD; "" for `folder` itself) without
+/// following a link at its end, and fills `stamp` when it is not null. 0, or
+/// the errno value of the failure.
+int StatusFromFileSystem(int folder, const char* path, ItemStatus& status,
+                         ItemStamp* stamp = nullptr);
 
-/// The stamp of `path` in `folder` (as LookAt), in one call: nothing more. Only
-/// for the local file systems whose listings are kept: it asks for no sync.
+/// The stamp of `path` in `folder` (as StatusFromFileSystem), in one call:
+/// nothing more. Only for the local file systems whose listings are kept: it
+/// asks for no sync.
 int StampOf(int folder, const char* path, ItemStamp& stamp);
 
 /// Who the item at `path` in `folder` is ("" for the open item `folder`

@@ -1,10 +1,9 @@
 #include "Items.h"
 
 #include "Catalog.h"
-#include "FileErrors.h"
 #include "KeptListings.h"
-#include "MacNames.h"
-#include "Support/PStrings.h"
+#include "SpecNames.h"
+#include "Support/ErrnoResults.h"
 #include "Support/PathParts.h"
 
 #include <cerrno>
@@ -67,7 +66,7 @@ void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref) {
     writeAt(ref, handleAt, identity.handle);
 }
 
-int LookUp(const std::string& path, ItemStatus& status, std::optional<UInt32> nodeID) {
+int StatusOf(const std::string& path, ItemStatus& status, std::optional<UInt32> nodeID) {
     // A folder whose listing is kept: its stamp says it is the folder listed.
     if (const auto folderID = nodeID ? nodeID : FileCatalog::KnownNodeIDOf(path)) {
         if (const auto contents = KeptListings::Current(*folderID, path)) {
@@ -87,12 +86,12 @@ int LookUp(const std::string& path, ItemStatus& status, std::optional<UInt32> no
         }
         const UInt8 type = contents->children.entries[*position].type;
         if (type != DT_UNKNOWN &&
-            KeptListings::IdentityOf(*contents, *position, folder, status.identity) == 0) {
+            KeptListings::ChildIdentityOf(*contents, *position, folder, status.identity) == 0) {
             status.isFolder = type == DT_DIR;
             return 0;
         }
     }
-    return LookAt(AT_FDCWD, path.c_str(), status);
+    return StatusFromFileSystem(AT_FDCWD, path.c_str(), status);
 }
 
 OSErr FindItem(const FSRef* ref, FoundItem& item) {
@@ -100,8 +99,8 @@ OSErr FindItem(const FSRef* ref, FoundItem& item) {
     if (!contents.path) {
         return PathlessRefError(contents);
     }
-    if (const int error = LookUp(*contents.path, item.status, contents.nodeID); error != 0) {
-        return ItemErrorFromErrno(error);
+    if (const int error = StatusOf(*contents.path, item.status, contents.nodeID); error != 0) {
+        return ResultOfErrno(error, FailedWork::itemLookUp);
     }
     if (!SameItem(contents.identity, item.status.identity)) {
         return fnfErr;
@@ -114,8 +113,8 @@ OSErr FindItem(const FSRef* ref, FoundItem& item) {
 OSErr MakeRefAt(std::string_view path, FSRef* ref, Boolean* isFolder) {
     // Looked at first, so that a path that names nothing takes no id.
     ItemStatus status;
-    if (const int error = LookUp(std::string(path), status); error != 0) {
-        return FileErrorFromErrno(error);
+    if (const int error = StatusOf(std::string(path), status); error != 0) {
+        return ResultOfErrno(error, FailedWork::fileAccess);
     }
     MakeRef(FileCatalog::NodeIDOf(path), status.identity, ref);
     if (isFolder != nullptr) {
@@ -132,43 +131,7 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
               FSSpec* spec) {
     spec->vRefNum = kLinuxVolumeRefNum;
     spec->parID = static_cast<SInt32>(parentID);
-    SpecNameIn(parentID, name, nodeID, spec->name);
-}
-
-void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
-                unsigned char* specName) {
-    // The folder's path, asked for only when a name has to be told from its
-    // siblings', which most names need not.
-    std::optional<std::optional<std::string>> knownFolder;
-    const auto folderPath = [&]() -> const std::optional<std::string>& {
-        if (!knownFolder) {
-            knownFolder = FileCatalog::PathOf(parentID);
-        }
-        return *knownFolder;
-    };
-    const auto siblingExists = [&folderPath](const std::string& sibling) {
-        const std::optional<std::string>& folder = folderPath();
-        ItemStatus status;
-        return folder && LookUp(PathParts::ChildOf(*folder, sibling), status) == 0;
-    };
-    // Whether another item of the folder, known by the node id `macRoman` carries,
-    // has `macRoman` as its shortened name. That item's own name is worked out
-    // without this test, so two such names never ask about each other.
-    const auto siblingsShortName = [&](const std::string& macRoman) {
-        const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
-        const std::optional<std::string> sibling = FileCatalog::PathOf(id);
-        const std::optional<std::string>& folder = folderPath();
-        if (!folder || !sibling || PathParts::FolderOf(*sibling) != *folder ||
-            PathParts::NameOf(*sibling) == name) {
-            return false;
-        }
-        Str63 siblingName;
-        MacNames::SpecNameOf(
-            PathParts::NameOf(*sibling), [id] { return id; }, siblingExists,
-            [](const std::string&) { return false; }, siblingName);
-        return PStringView(siblingName) == macRoman;
-    };
-    MacNames::SpecNameOf(name, nodeID, siblingExists, siblingsShortName, specName);
+    FolderSpecNames(parentID).write(name, nodeID, spec->name);
 }
 
 } // namespace platform

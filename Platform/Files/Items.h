@@ -19,12 +19,13 @@ struct FoundItem {
     ItemStatus status;
 };
 
-/// What the item at `path` (absolute, without "." or ".." parts) is now: from a
-/// kept listing of the item or of its folder when one is certainly current, in
-/// one look at a folder; otherwise as LookAt finds it. `nodeID` is the id
-/// `path` holds, when the caller has it already. 0, or the errno value.
-int LookUp(const std::string& path, ItemStatus& status,
-           std::optional<UInt32> nodeID = std::nullopt);
+/// What the item at `path` (absolute, without "." or ".." parts) is now, as
+/// cheaply as that is certain: from a kept listing of the item or of its folder
+/// when one is certainly current, in one look at a folder; otherwise from the
+/// file system (StatusFromFileSystem). `nodeID` is the id `path` holds, when
+/// the caller has it already. 0, or the errno value.
+int StatusOf(const std::string& path, ItemStatus& status,
+             std::optional<UInt32> nodeID = std::nullopt);
 
 /// The item `ref` names: errFSBadFSRef for a reference no call made, fnfErr when
 /// its path now holds another item or nothing, or the catalog has let it go.
@@ -50,11 +51,6 @@ void MakeRef(UInt32 nodeID, const ItemIdentity& identity, FSRef* ref);
 
 /// The node id of the folder holding `path`; fsRtParID for the root folder.
 UInt32 ParentIDOf(std::string_view path);
-
-/// The FSSpec name (a P-string) of the item `name` in folder `parentID`.
-/// `nodeID` is asked only when the name must carry it.
-void SpecNameIn(UInt32 parentID, std::string_view name, const std::function<UInt32()>& nodeID,
-                unsigned char* specName);
 
 /// The FSSpec of the item `name` in folder `parentID`. `nodeID` is asked only
 /// when the name must carry it.

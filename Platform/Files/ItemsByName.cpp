@@ -5,11 +5,12 @@
 #include "Items.h"
 #include "Listing.h"
 #include "MacNames.h"
+#include "SpecNames.h"
+#include "Support/ErrnoResults.h"
 #include "Support/PStrings.h"
 #include "Support/PathParts.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 
@@ -19,17 +20,17 @@ namespace {
 
 bool exists(const std::string& path, OSErr& err) {
     ItemStatus status;
-    const int error = LookUp(path, status);
-    err = error == 0 ? OSErr{noErr} : ItemErrorFromErrno(error);
+    const int error = StatusOf(path, status);
+    err = ResultOfErrno(error, FailedWork::itemLookUp);
     return error == 0;
 }
 
 OSErr findFolder(SInt32 dirID, std::optional<std::string>& folder) {
     folder = dirID > 0 ? FileCatalog::PathOf(static_cast<UInt32>(dirID)) : std::nullopt;
     ItemStatus status;
-    const int error = !folder ? ENOENT : LookUp(*folder, status);
+    const int error = !folder ? ENOENT : StatusOf(*folder, status);
     if (error != 0) {
-        const OSErr err = ItemErrorFromErrno(error);
+        const OSErr err = ResultOfErrno(error, FailedWork::itemLookUp);
         return err == fnfErr ? OSErr{dirNFErr} : err;
     }
     return status.isFolder ? OSErr{noErr} : OSErr{dirNFErr};
@@ -50,8 +51,8 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
             nodeID != 0 ? FileCatalog::PathOf(nodeID) : std::nullopt;
         known && PathParts::FolderOf(*known) == folder) {
         Str63 knownName;
-        SpecNameIn(
-            folderID, PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
+        FolderSpecNames(folderID).write(
+            PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
         if (PStringView(knownName) == name) {
             path = *known;
             return exists(path, err) ? OSErr{noErr} : err;
@@ -69,8 +70,8 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
     // A name stored decomposed (a letter, then its accent) has the same Mac Roman
     // form as the composed one looked for above.
     FolderListing listing;
-    if (const OSErr listed = ReadFolderAt(folder, listing); listed != noErr) {
-        return listed;
+    if (const int error = ReadFolderAt(folder, listing); error != 0) {
+        return ResultOfErrno(error, FailedWork::fileAccess);
     }
     for (const auto& entry : listing.entries) {
         if (MacNames::HasSpecName(listing.nameOf(entry), name)) {
@@ -123,8 +124,7 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
             // As on the Mac: the FSSpec of an item that could be made there.
             spec->vRefNum = kLinuxVolumeRefNum;
             spec->parID = dirID;
-            spec->name[0] = static_cast<unsigned char>(name.size());
-            std::memcpy(spec->name + 1, name.data(), name.size());
+            SetPString(name, spec->name);
         }
         if (err != noErr) {
             return err;

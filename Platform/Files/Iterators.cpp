@@ -8,6 +8,7 @@
 #include "Items.h"
 #include "KeptListings.h"
 #include "MacNames.h"
+#include "Support/ErrnoResults.h"
 #include "Support/FileDescriptor.h"
 #include "Support/PathParts.h"
 
@@ -55,7 +56,7 @@ bool isOpen(FSIterator iterator) {
 /// Why the item `ref` names could not be opened as a folder.
 OSErr whyNotOpened(const FSRef* ref, int error) {
     if (error != ENOTDIR && error != ELOOP) {
-        return ItemErrorFromErrno(error);
+        return ResultOfErrno(error, FailedWork::itemLookUp);
     }
     FoundItem item;
     const OSErr err = FindItem(ref, item);
@@ -72,7 +73,7 @@ public:
 
     UInt32 nodeID() {
         if (!id) {
-            id = KeptListings::NodeIDOf(*iterator.contents, position, iterator.folderPath);
+            id = KeptListings::ChildNodeIDOf(*iterator.contents, position, iterator.folderPath);
         }
         return *id;
     }
@@ -83,10 +84,10 @@ public:
             return noErr;
         }
         ItemStatus status;
-        if (const int error =
-                LookAt(AT_FDCWD, PathParts::ChildOf(iterator.folderPath, name).c_str(), status);
+        if (const int error = StatusFromFileSystem(
+                AT_FDCWD, PathParts::ChildOf(iterator.folderPath, name).c_str(), status);
             error != 0) {
-            return ItemErrorFromErrno(error);
+            return ResultOfErrno(error, FailedWork::itemLookUp);
         }
         folder = status.isFolder;
         return noErr;
@@ -106,10 +107,10 @@ public:
         }
         if (ref != nullptr) {
             ItemIdentity identity;
-            if (const int error = KeptListings::IdentityOf(*iterator.contents, position,
-                                                           iterator.folderPath, identity);
+            if (const int error = KeptListings::ChildIdentityOf(*iterator.contents, position,
+                                                                iterator.folderPath, identity);
                 error != 0) {
-                return ItemErrorFromErrno(error);
+                return ResultOfErrno(error, FailedWork::itemLookUp);
             }
             MakeRef(nodeID(), identity, ref);
         }
@@ -163,9 +164,8 @@ OSErr contentsOf(const FSRef* container, const RefContents& ref,
         if (!folder.isOpen()) {
             return whyNotOpened(container, errno);
         }
-        if (const OSErr err = KeptListings::Read(folder.get(), ref.nodeID, contents);
-            err != noErr) {
-            return err;
+        if (const int error = KeptListings::Read(folder.get(), ref.nodeID, contents); error != 0) {
+            return ResultOfErrno(error, FailedWork::fileAccess);
         }
     }
     return SameItem(ref.identity, contents->identity) ? OSErr{noErr} : OSErr{fnfErr};

@@ -144,24 +144,24 @@ std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path
     return nullptr;
 }
 
-OSErr Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents) {
+int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents) {
     auto read = std::make_shared<FolderContents>();
     const SInt64 clock = coarseClock();
     ItemStatus status;
-    if (const int error = LookAt(folder, "", status, &read->stamp); error != 0) {
-        return FileErrorFromErrno(error);
+    if (const int error = StatusFromFileSystem(folder, "", status, &read->stamp); error != 0) {
+        return error;
     }
     FileFaults::InjectedStampGrain(read->stamp);
     read->identity = status.identity;
-    if (const OSErr err = ReadFolder(folder, read->children); err != noErr) {
-        return err;
+    if (const int error = ReadFolder(folder, read->children); error != 0) {
+        return error;
     }
     read->children.sortByName();
     if (settled(read->stamp, clock) && keepsListings(folder)) {
         keep(folderID, read);
     }
     contents = std::move(read);
-    return noErr;
+    return 0;
 }
 
 std::optional<std::size_t> PositionOf(const FolderContents& contents, std::string_view name) {
@@ -176,8 +176,8 @@ std::optional<std::size_t> PositionOf(const FolderContents& contents, std::strin
     return static_cast<std::size_t>(found - listing.entries.begin());
 }
 
-int IdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
-               ItemIdentity& identity) {
+int ChildIdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
+                    ItemIdentity& identity) {
     if (contents.identities.empty()) {
         contents.identities.resize(contents.children.entries.size());
     }
@@ -196,7 +196,7 @@ int IdentityOf(FolderContents& contents, std::size_t position, std::string_view 
     return 0;
 }
 
-UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath) {
+UInt32 ChildNodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath) {
     if (contents.nodeIDs.empty()) {
         contents.nodeIDs.resize(contents.children.entries.size());
     }

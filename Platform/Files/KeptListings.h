@@ -37,20 +37,20 @@ constexpr std::size_t keptChildren = std::size_t{1} << 18;
 std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path);
 
 /// Reads the open folder `folder`, node `folderID`, and keeps what it read when
-/// that may be served again. Fails with a File Manager code.
-OSErr Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents);
+/// that may be served again. 0, or the errno value of the failure.
+int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents);
 
 /// The position of the child `name` in `contents`, or nothing.
 std::optional<std::size_t> PositionOf(const FolderContents& contents, std::string_view name);
 
 /// Who the child at `position` of `contents` (read from `folderPath`) is, asked
 /// of the file system the first time only. 0, or the errno value of the failure.
-int IdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
-               ItemIdentity& identity);
+int ChildIdentityOf(FolderContents& contents, std::size_t position, std::string_view folderPath,
+                    ItemIdentity& identity);
 
 /// The node id of the child at `position` of `contents` (read from
 /// `folderPath`): the one it was given before while the catalog still holds it.
-UInt32 NodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath);
+UInt32 ChildNodeIDOf(FolderContents& contents, std::size_t position, std::string_view folderPath);
 
 } // namespace KeptListings
 

@@ -1,6 +1,5 @@
 #include "Listing.h"
 
-#include "FileErrors.h"
 #include "Support/FileDescriptor.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -30,16 +30,16 @@ void FolderListing::sortByName() {
               [this](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); });
 }
 
-OSErr ReadFolder(int folder, FolderListing& listing) {
+int ReadFolder(int folder, FolderListing& listing) {
     alignas(dirent64) char buffer[readSize];
     for (;;) {
         // The system call, since its wrapper came only with the C library 2.30.
         const ssize_t got = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
         if (got < 0) {
-            return FileErrorFromErrno(errno);
+            return errno;
         }
         if (got == 0) {
-            return noErr;
+            return 0;
         }
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
@@ -55,12 +55,16 @@ OSErr ReadFolder(int folder, FolderListing& listing) {
     }
 }
 
-OSErr ReadFolderAt(const std::string& path, FolderListing& listing) {
+int ReadFolderAt(const std::string& path, FolderListing& listing) {
     const FileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) {
-        return FileErrorFromErrno(errno);
+        return errno;
     }
-    return WithoutThrowing([&] { return ReadFolder(folder.get(), listing); });
+    try {
+        return ReadFolder(folder.get(), listing);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
 }
 
 } // namespace platform

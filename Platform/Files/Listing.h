@@ -28,10 +28,11 @@ struct FolderListing {
 };
 
 /// Every entry of the open folder `folder` but "." and "..", in the order the
-/// file system gives them.
-OSErr ReadFolder(int folder, FolderListing& listing);
+/// file system gives them. 0, or the errno value of the failure. Throws
+/// std::bad_alloc.
+int ReadFolder(int folder, FolderListing& listing);
 
-/// The same for the folder at `path`.
-OSErr ReadFolderAt(const std::string& path, FolderListing& listing);
+/// The same for the folder at `path`; running out of memory is ENOMEM.
+int ReadFolderAt(const std::string& path, FolderListing& listing);
 
 } // namespace platform

@@ -1,8 +1,11 @@
 #include "MacNames.h"
 
+#include "Support/AsciiCase.h"
+#include "Support/HexDigits.h"
+#include "Support/MacRoman.h"
 #include "Support/PStrings.h"
+#include "Support/UTF16.h"
 #include "Support/UTF8.h"
-#include "Text/MacRoman.h"
 
 #include <cstring>
 
@@ -41,11 +44,10 @@ std::string lossyMacRoman(std::string_view name) {
 
 /// '#' and the node id in upper-case hex.
 std::string tagOf(UInt32 nodeID) {
-    static constexpr char digits[] = "0123456789ABCDEF";
     char tag[9];
     std::size_t first = sizeof tag;
     do {
-        tag[--first] = digits[nodeID & 0xF];
+        tag[--first] = UpperHexDigit(nodeID & 0xF);
         nodeID >>= 4;
     } while (nodeID != 0);
     tag[--first] = '#';
@@ -95,7 +97,8 @@ UInt32 NodeIDInSpecName(std::string_view specName) {
     std::size_t digits = 0;
     for (std::size_t at = hash + 1; at < specName.size() && digits < 8; ++at, ++digits) {
         const char c = specName[at];
-        const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        // Tags are written in upper case: a lower-case letter ends one.
+        const int value = AsciiCase::Upper(c) == c ? HexDigitValue(c) : -1;
         if (value < 0) {
             break;
         }
@@ -114,9 +117,9 @@ void UniNameOf(std::string_view name, HFSUniStr255* uniName) {
             break;
         }
         if (pair) {
-            const UInt32 above = d.character - 0x10000;
-            uniName->unicode[units++] = static_cast<UniChar>(0xD800 + (above >> 10));
-            uniName->unicode[units++] = static_cast<UniChar>(0xDC00 + (above & 0x3FF));
+            const UTF16::SurrogatePair surrogates = UTF16::PairOf(d.character);
+            uniName->unicode[units++] = surrogates.high;
+            uniName->unicode[units++] = surrogates.low;
         } else {
             uniName->unicode[units++] = static_cast<UniChar>(d.character);
         }

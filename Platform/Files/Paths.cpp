@@ -3,13 +3,12 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "FaultPoints.h"
 #include "Items.h"
+#include "Support/ErrnoResults.h"
 #include "Support/PathParts.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 using namespace platform;
 
@@ -30,7 +29,7 @@ OSErr canonicalPath(std::string path, std::string& canonical) {
     const bool whole = path == "/" || name == "." || name == "..";
     const std::string resolved = PathParts::RealPathOf((whole ? path : folder).c_str());
     if (resolved.empty()) {
-        return FileErrorFromErrno(errno);
+        return ResultOfErrno(errno, FailedWork::fileAccess);
     }
     canonical = whole ? resolved : PathParts::ChildOf(resolved, name);
     return noErr;
@@ -76,9 +75,9 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef) {
         return false;
     }
     // The bundle's folders are reached through whatever links lead to them.
-    char resolved[PATH_MAX];
-    if (realpath(reinterpret_cast<const char*>(path), resolved) == nullptr) {
+    const std::string resolved = PathParts::RealPathOf(reinterpret_cast<const char*>(path));
+    if (resolved.empty()) {
         return false;
     }
-    return FSPathMakeRef(reinterpret_cast<const UInt8*>(resolved), fsRef, nullptr) == noErr;
+    return FSPathMakeRef(reinterpret_cast<const UInt8*>(resolved.c_str()), fsRef, nullptr) == noErr;
 }

@@ -1,7 +1,7 @@
 #include "ApplicationExecutable.h"
 
 #include "CoreFoundation/CFBundle.h"
-#include "ErrnoResult.h"
+#include "Support/ErrnoResults.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -29,7 +29,7 @@ OSErr bundleExecutable(const std::string& folder, std::string& executablePath) {
 OSErr checkExecutableFile(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        return ErrnoResult(errno);
+        return ResultOfErrno(errno, FailedWork::programStart);
     }
     if (!S_ISREG(info.st_mode)) {
         return paramErr;
@@ -42,7 +42,7 @@ OSErr checkExecutableFile(const std::string& path) {
 OSErr FindApplicationExecutable(const std::string& itemPath, std::string& executablePath) {
     struct stat info;
     if (stat(itemPath.c_str(), &info) != 0) {
-        return ErrnoResult(errno);
+        return ResultOfErrno(errno, FailedWork::programStart);
     }
     if (S_ISREG(info.st_mode)) {
         executablePath = itemPath;

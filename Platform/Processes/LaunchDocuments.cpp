@@ -1,5 +1,6 @@
 #include "LaunchDocuments.h"
 
+#include "Support/AsciiCase.h"
 #include "Support/HexDigits.h"
 
 #include <unistd.h>
@@ -43,25 +44,12 @@ std::optional<std::string> percentDecoded(std::string_view path) {
     return decoded;
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool isThisHost(std::string_view host) {
-    if (host.empty() || sameLetters(host, "localhost")) {
+    if (host.empty() || platform::AsciiCase::SameIgnoringCase(host, "localhost")) {
         return true;
     }
     char name[HOST_NAME_MAX + 1] = "";
-    return gethostname(name, sizeof name) == 0 && sameLetters(host, name);
+    return gethostname(name, sizeof name) == 0 && platform::AsciiCase::SameIgnoringCase(host, name);
 }
 
 // The local path a file URL of this host names, or nothing for anything else
@@ -69,7 +57,7 @@ bool isThisHost(std::string_view host) {
 std::optional<std::string> localPathOf(std::string_view argument) {
     constexpr std::string_view scheme = "file:";
     if (argument.size() < scheme.size() ||
-        !sameLetters(argument.substr(0, scheme.size()), scheme)) {
+        !platform::AsciiCase::SameIgnoringCase(argument.substr(0, scheme.size()), scheme)) {
         return std::nullopt;
     }
     std::string_view rest = argument.substr(scheme.size());

@@ -1,6 +1,7 @@
 #include "OpenDescriptors.h"
 
 #include "Files/Listing.h"
+#include "Support/FileDescriptor.h"
 
 #include <charconv>
 #include <fcntl.h>
@@ -14,22 +15,19 @@ namespace {
 
 constexpr const char* ownDescriptors = "/proc/self/fd";
 
-int EachIfOpen(int descriptor, const std::function<int(int)>& each) {
-    return fcntl(descriptor, F_GETFD) == -1 ? 0 : each(descriptor);
-}
-
 } // namespace
 
 int ForEachOpenDescriptorFrom(int first, const std::function<int(int)>& each) {
     FolderListing listing;
-    if (ReadFolderAt(ownDescriptors, listing) == noErr) {
+    const FileDescriptor listed(open(ownDescriptors, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.isOpen() && ReadFolder(listed.get(), listing) == 0) {
         for (const FolderListing::Entry& entry : listing.entries) {
             std::string_view name = listing.nameOf(entry);
             int descriptor = -1;
             std::from_chars(name.data(), name.data() + name.size(), descriptor);
-            // The listing's own descriptor is among them, closed by now.
-            if (descriptor >= first) {
-                if (int answer = EachIfOpen(descriptor, each)) {
+            // The listing's own descriptor is among them, and is no caller's.
+            if (descriptor >= first && descriptor != listed.get()) {
+                if (int answer = each(descriptor)) {
                     return answer;
                 }
             }
@@ -39,7 +37,10 @@ int ForEachOpenDescriptorFrom(int first, const std::function<int(int)>& each) {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     for (rlim_t descriptor = first; descriptor < limit.rlim_cur; ++descriptor) {
-        if (int answer = EachIfOpen(static_cast<int>(descriptor), each)) {
+        if (fcntl(static_cast<int>(descriptor), F_GETFD) == -1) {
+            continue;
+        }
+        if (int answer = each(static_cast<int>(descriptor))) {
             return answer;
         }
     }

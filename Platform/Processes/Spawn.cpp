@@ -1,7 +1,7 @@
 #include "Spawn.h"
 
-#include "ErrnoResult.h"
 #include "OpenDescriptors.h"
+#include "Support/ErrnoResults.h"
 
 #include <cerrno>
 #include <dlfcn.h>
@@ -25,12 +25,12 @@ constexpr int firstPrivateDescriptor = 3;
 // posix_spawn_file_actions_addclosefrom_np came with the C library 2.34; it is
 // looked up, so that the same program starts on older releases, where each
 // descriptor open now gets an action of its own.
-int AddCloseFrom(posix_spawn_file_actions_t& actions, int first) {
+int addCloseFrom(posix_spawn_file_actions_t& actions, int first) {
     using AddCloseFromCall = int (*)(posix_spawn_file_actions_t*, int);
-    static const auto addCloseFrom = reinterpret_cast<AddCloseFromCall>(
+    static const auto closeFromCall = reinterpret_cast<AddCloseFromCall>(
         dlsym(RTLD_DEFAULT, "posix_spawn_file_actions_addclosefrom_np"));
-    if (addCloseFrom != nullptr) {
-        return addCloseFrom(&actions, first);
+    if (closeFromCall != nullptr) {
+        return closeFromCall(&actions, first);
     }
     return ForEachOpenDescriptorFrom(first, [&actions](int descriptor) {
         return posix_spawn_file_actions_addclose(&actions, descriptor);
@@ -40,7 +40,7 @@ int AddCloseFrom(posix_spawn_file_actions_t& actions, int first) {
 // close_range is a system call since Linux 5.9 (marking since 5.11), and its
 // wrapper came with the C library 2.34: called directly, and done one
 // descriptor at a time where the kernel cannot.
-int MarkCloseOnExecFrom(int first) {
+int markCloseOnExecFrom(int first) {
     if (syscall(SYS_close_range, first, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
         return 0;
     }
@@ -72,7 +72,7 @@ struct SpawnSettings {
         keep(posix_spawnattr_setsigmask(&attributes, &none));
         keep(posix_spawnattr_setsigdefault(&attributes, &all));
         // Descriptors the caller forgot to mark close-on-exec stay behind too.
-        keep(AddCloseFrom(actions, firstPrivateDescriptor));
+        keep(addCloseFrom(actions, firstPrivateDescriptor));
     }
     ~SpawnSettings() {
         posix_spawnattr_destroy(&attributes);
@@ -108,23 +108,23 @@ OSErr SpawnApplication(const std::string& path, const std::vector<std::string>& 
                        pid_t& pid) {
     SpawnSettings settings;
     if (settings.failure != 0) {
-        return ErrnoResult(settings.failure);
+        return ResultOfErrno(settings.failure, FailedWork::programStart);
     }
     std::vector<char*> argv = argumentVector(path, arguments);
     int result = posix_spawn(&pid, path.c_str(), &settings.actions, &settings.attributes,
                              argv.data(), environ);
-    return ErrnoResult(result);
+    return ResultOfErrno(result, FailedWork::programStart);
 }
 
 OSErr ReplaceWithApplication(const std::string& path, const std::vector<std::string>& arguments) {
     std::vector<char*> argv = argumentVector(path, arguments);
     // Marked rather than closed, so that a failed exec leaves the caller's
     // descriptors usable (though close-on-exec from now on).
-    if (int failure = MarkCloseOnExecFrom(firstPrivateDescriptor)) {
-        return ErrnoResult(failure);
+    if (int failure = markCloseOnExecFrom(firstPrivateDescriptor)) {
+        return ResultOfErrno(failure, FailedWork::programStart);
     }
     execve(path.c_str(), argv.data(), environ);
-    return ErrnoResult(errno);
+    return ResultOfErrno(errno, FailedWork::programStart);
 }
 
 } // namespace Processes

@@ -1,5 +1,7 @@
 #include "UTF8.h"
 
+#include "UTF16.h"
+
 namespace platform::UTF8 {
 
 Decoded Decode(std::string_view text, std::size_t at) {
@@ -29,7 +31,7 @@ Decoded Decode(std::string_view text, std::size_t at) {
         }
         c = (c << 6) | (next & 0x3F);
     }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    if (c < smallest || c > 0x10FFFF || UTF16::IsSurrogate(c)) {
         return invalid;
     }
     return {c, length, true};

@@ -1,4 +1,5 @@
 #include "Files/Files.h"
+#include "Files/MacNames.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,23 @@ TEST_F(FileNames, LookupsThatFindNothing) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(find(c.name), c.found) << c.name;
+    }
+}
+
+// The tag is written in upper-case hex, at most eight digits: whatever follows
+// is part of the name, not of the id.
+TEST(SpecNameTags, NodeIDIsReadFromTheLastHashOn) {
+    const struct {
+        std::string_view specName;
+        UInt32 nodeID;
+    } cases[] = {
+        {"report#1F.txt", 0x1F}, {"a#b#C0", 0xC0},
+        {"report#1f", 0x1},      {"report#ABCDEF012", 0xABCDEF01},
+        {"report#", 0},          {"report#g1", 0},
+        {"report", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::MacNames::NodeIDInSpecName(c.specName), c.nodeID) << c.specName;
     }
 }
 

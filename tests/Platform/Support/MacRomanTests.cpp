@@ -1,4 +1,4 @@
-#include "Text/MacRoman.h"
+#include "Support/MacRoman.h"
 
 #include <gtest/gtest.h>
 
