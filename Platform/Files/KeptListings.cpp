@@ -134,7 +134,7 @@ std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path
     }
     ItemStamp now;
     if (StampOf(AT_FDCWD, path.c_str(), now) == 0) {
-        FileFaults::InjectedStampGrain(now);
+        InjectedStampGrain(now);
         if (now == kept->second.contents->stamp) {
             s.uses.splice(s.uses.begin(), s.uses, kept->second.use);
             return kept->second.contents;
@@ -151,7 +151,7 @@ OSErr Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& content
     if (const int error = LookAt(folder, "", status, &read->stamp); error != 0) {
         return FileErrorFromErrno(error);
     }
-    FileFaults::InjectedStampGrain(read->stamp);
+    InjectedStampGrain(read->stamp);
     read->identity = status.identity;
     if (const OSErr err = ReadFolder(folder, read->children); err != noErr) {
         return err;
