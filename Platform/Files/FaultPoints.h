@@ -11,8 +11,7 @@ namespace platform {
 /// The shape of the FSGetCatalogInfoBulk call counted last: no limit, no error
 /// unless a test has set one.
 inline BatchShape InjectedBatchShape() {
-    return fileFaultHooks != nullptr ? fileFaultHooks->batchShape()
-                                     : BatchShape{~ItemCount{0}, noErr};
+    return fileFaultHooks != nullptr ? fileFaultHooks->batchShape() : wholeBatch;
 }
 
 /// A folder's stamp as a test wants it seen: cut to whole seconds, as a file

@@ -68,7 +68,7 @@ BatchShape ShapeOfLastBatch() {
     const auto hit = std::find_if(s.shapes.begin(), s.shapes.end(),
                                   [&](const Shape& shape) { return shape.at == count; });
     if (hit == s.shapes.end()) {
-        return {~ItemCount{0}, noErr};
+        return wholeBatch;
     }
     const BatchShape shape = hit->shape;
     s.shapes.erase(hit);

@@ -26,6 +26,9 @@ struct BatchShape {
     OSErr error;     // answered in place of the call's own result, unless noErr
 };
 
+/// A batch no test has shaped.
+inline constexpr BatchShape wholeBatch{~ItemCount{0}, noErr};
+
 struct FileFaultHooks {
     /// Counts one call of `call`: the error to answer in its place, or noErr.
     OSErr (*fault)(FileCall call);
