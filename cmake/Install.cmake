@@ -3,6 +3,10 @@
 include(CMakePackageConfigHelpers)
 
 set(APPINTERFACE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/AppInterface)
+# The library's headers go flat into this folder (users include "aString.h"),
+# and the platform's face keeps its own folders in Platform/ below it, since the
+# library's headers include them so.
+set(APPINTERFACE_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface)
 
 # The same names inside this build as in an installed package.
 add_library(AppInterface::AppInterface ALIAS AppInterface)
@@ -13,8 +17,12 @@ add_executable(AppInterface::appbundle ALIAS appbundle)
 # Components: "tools" for what runs (also the default, for anything installed
 # without one), "development" for what builds against the library, and
 # "mathplugin" (mathplugin/) for the plug-in and its host.
-install(TARGETS MacPlatform AppInterface EXPORT AppInterfaceTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(TARGETS AppInterface EXPORT AppInterfaceTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        FILE_SET HEADERS DESTINATION ${APPINTERFACE_INCLUDE_DIR} COMPONENT development)
+install(TARGETS MacPlatform EXPORT AppInterfaceTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        FILE_SET HEADERS DESTINATION ${APPINTERFACE_INCLUDE_DIR}/Platform COMPONENT development)
 install(TARGETS mkbundle appbundle EXPORT AppInterfaceTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 # Not on the PATH: it is only ever run from inside a bundle.
@@ -33,16 +41,6 @@ install(CODE "
                    \"${installed_unit}\" @ONLY)
 ")
 install(FILES ${installed_unit} DESTINATION ${APPINTERFACE_USER_UNIT_DIR})
-
-# The library's headers, flat, as users include them ("aString.h"); the platform
-# headers keep their folders, since the library's headers include them so.
-# ByteRuns.h and ChildBatch.h are the library's own.
-file(GLOB library_headers ${PROJECT_SOURCE_DIR}/AppInterfaceSources/*/*.h)
-list(FILTER library_headers EXCLUDE REGEX "/(ByteRuns|ChildBatch)\\.h$")
-install(FILES ${library_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface
-        COMPONENT development)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/Platform/include/
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/AppInterface/Platform COMPONENT development)
 
 install(EXPORT AppInterfaceTargets NAMESPACE AppInterface::
         DESTINATION ${APPINTERFACE_PACKAGE_DIR} COMPONENT development)

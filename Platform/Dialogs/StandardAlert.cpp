@@ -1,6 +1,6 @@
-#include "AlertPresenter.h"
 #include "DesktopAlert.h"
 #include "TerminalAlert.h"
+#include "Testing/AlertPresenter.h"
 
 #include "Support/ServiceCall.h"
 

@@ -215,7 +215,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
                            FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
                            HFSUniStr255* names) {
     return ServeFileCall(FileCall::FSGetCatalogInfoBulk, [&]() -> OSErr {
-        const FileFaults::BatchShape shape = FileFaults::InjectedBatchShape();
+        const BatchShape shape = InjectedBatchShape();
         if (!isOpen(iterator)) {
             return errFSIteratorNotFound;
         }

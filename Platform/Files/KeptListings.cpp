@@ -134,7 +134,7 @@ std::shared_ptr<FolderContents> Current(UInt32 folderID, const std::string& path
     }
     ItemStamp now;
     if (StampOf(AT_FDCWD, path.c_str(), now) == 0) {
-        FileFaults::InjectedStampGrain(now);
+        InjectedStampGrain(now);
         if (now == kept->second.contents->stamp) {
             s.uses.splice(s.uses.begin(), s.uses, kept->second.use);
             return kept->second.contents;
@@ -151,7 +151,7 @@ int Read(int folder, UInt32 folderID, std::shared_ptr<FolderContents>& contents)
     if (const int error = StatusFromFileSystem(folder, "", status, &read->stamp); error != 0) {
         return error;
     }
-    FileFaults::InjectedStampGrain(read->stamp);
+    InjectedStampGrain(read->stamp);
     read->identity = status.identity;
     if (const int error = ReadFolder(folder, read->children); error != 0) {
         return error;

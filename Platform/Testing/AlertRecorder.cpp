@@ -1,4 +1,4 @@
-#include "AlertRecorder.h"
+#include "Testing/AlertRecorder.h"
 
 #include "Support/PStrings.h"
 

@@ -1,4 +1,6 @@
-#include "FileFaults.h"
+#include "Testing/FileFaults.h"
+
+#include "Files/ItemIdentity.h"
 
 #include <algorithm>
 #include <array>
@@ -30,12 +32,55 @@ struct Switch {
     bool wholeSeconds = false;
 };
 
+OSErr CountCall(Call call);
+BatchShape ShapeOfLastBatch();
+void GrainStamp(ItemStamp& stamp);
+
+// The File Manager consults the switch from the first time a test touches it;
+// the calls before are not counted, which no fault set "from now" can tell.
 Switch& theSwitch() {
-    static Switch s;
+    static constexpr FileFaultHooks hooks{CountCall, ShapeOfLastBatch, GrainStamp};
+    static Switch s = [] {
+        fileFaultHooks = &hooks;
+        return Switch{};
+    }();
     return s;
 }
 
 unsigned long& callsOf(Call call) { return theSwitch().calls[static_cast<std::size_t>(call)]; }
+
+OSErr CountCall(Call call) {
+    Switch& s = theSwitch();
+    const unsigned long count = ++callsOf(call);
+    const auto hit = std::find_if(s.faults.begin(), s.faults.end(),
+                                  [&](const Fault& f) { return f.call == call && f.at == count; });
+    if (hit == s.faults.end()) {
+        return noErr;
+    }
+    const OSErr error = hit->error;
+    s.faults.erase(hit);
+    return error;
+}
+
+BatchShape ShapeOfLastBatch() {
+    Switch& s = theSwitch();
+    const unsigned long count = callsOf(Call::FSGetCatalogInfoBulk);
+    const auto hit = std::find_if(s.shapes.begin(), s.shapes.end(),
+                                  [&](const Shape& shape) { return shape.at == count; });
+    if (hit == s.shapes.end()) {
+        return wholeBatch;
+    }
+    const BatchShape shape = hit->shape;
+    s.shapes.erase(hit);
+    return shape;
+}
+
+void GrainStamp(ItemStamp& stamp) {
+    if (theSwitch().wholeSeconds) {
+        stamp.changedNanoseconds = 0;
+        stamp.modifiedNanoseconds = 0;
+    }
+}
 
 } // namespace
 
@@ -56,39 +101,6 @@ void Clear() {
 }
 
 bool Pending() { return !theSwitch().faults.empty() || !theSwitch().shapes.empty(); }
-
-OSErr InjectedFault(Call call) {
-    Switch& s = theSwitch();
-    const unsigned long count = ++callsOf(call);
-    const auto hit = std::find_if(s.faults.begin(), s.faults.end(),
-                                  [&](const Fault& f) { return f.call == call && f.at == count; });
-    if (hit == s.faults.end()) {
-        return noErr;
-    }
-    const OSErr error = hit->error;
-    s.faults.erase(hit);
-    return error;
-}
-
-BatchShape InjectedBatchShape() {
-    Switch& s = theSwitch();
-    const unsigned long count = callsOf(Call::FSGetCatalogInfoBulk);
-    const auto hit = std::find_if(s.shapes.begin(), s.shapes.end(),
-                                  [&](const Shape& shape) { return shape.at == count; });
-    if (hit == s.shapes.end()) {
-        return {~ItemCount{0}, noErr};
-    }
-    const BatchShape shape = hit->shape;
-    s.shapes.erase(hit);
-    return shape;
-}
-
-void InjectedStampGrain(ItemStamp& stamp) {
-    if (theSwitch().wholeSeconds) {
-        stamp.changedNanoseconds = 0;
-        stamp.modifiedNanoseconds = 0;
-    }
-}
 
 } // namespace FileFaults
 

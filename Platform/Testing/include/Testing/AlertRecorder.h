@@ -2,7 +2,7 @@
 // nothing, and answers as told.
 #pragma once
 
-#include "Dialogs/AlertPresenter.h"
+#include "Testing/AlertPresenter.h"
 
 #include <optional>
 #include <string>

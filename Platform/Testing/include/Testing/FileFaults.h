@@ -1,9 +1,11 @@
 // A switch for tests: makes chosen File Manager calls fail, and batches of
 // FSGetCatalogInfoBulk come out short, so that every error path of the callers
-// can be reached on demand. Only programs that link the testing library have it.
+// can be reached on demand. Only programs that link the testing library have it;
+// it works through the File Manager's hooks (FileFaultHooks.h), which it sets
+// the first time a test uses it.
 #pragma once
 
-#include "Files/FaultPoints.h"
+#include "Testing/FileFaultHooks.h"
 
 namespace platform {
 

@@ -1,0 +1,7 @@
+#include "FaultPoints.h"
+
+namespace platform {
+
+const FileFaultHooks* fileFaultHooks = nullptr;
+
+} // namespace platform
