@@ -6,6 +6,7 @@
 #include "LaunchArguments.h"
 #include "UncaughtException.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Processes/Processes.h"
 #include "aFolderItem.h"

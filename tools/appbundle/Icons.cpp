@@ -1,8 +1,9 @@
 #include "Icons.h"
 
-#include "BoundedFile.h"
 #include "IconImages.h"
 #include "Refusal.h"
+
+#include "AppInterface/BoundedFile.h"
 
 #include <algorithm>
 #include <array>
@@ -107,24 +108,26 @@ std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& ic
         warn(icon, "leads out of the bundle");
         return files;
     }
-    const std::optional<std::string> bytes = ReadBoundedFile(icon, largestIconFile);
-    if (!bytes) {
+    const std::optional<BoundedBytes> file = ReadBoundedFile(icon.c_str(), largestIconFile);
+    if (!file) {
         warn(icon, "cannot be read");
         return files;
     }
+    const std::string_view bytes = file->view();
     if (icon.extension() == ".svg") {
-        if (!IsSvg(*bytes)) {
+        if (!IsSvg(bytes)) {
             warn(icon, "is not an SVG document");
             return files;
         }
-        files.push_back({themeFolder / scalableFolder / context / (themeName + ".svg"), *bytes});
+        files.push_back(
+            {themeFolder / scalableFolder / context / (themeName + ".svg"), std::string(bytes)});
         return files;
     }
     std::vector<std::string_view> images;
-    if (IsIcns(*bytes)) {
-        images = PngImagesInIcns(*bytes);
-    } else if (IsPng(*bytes)) {
-        images.push_back(*bytes);
+    if (IsIcns(bytes)) {
+        images = PngImagesInIcns(bytes);
+    } else if (IsPng(bytes)) {
+        images.push_back(bytes);
     } else {
         warn(icon, "is neither PNG, SVG nor .icns");
         return files;

@@ -7,6 +7,7 @@
 #include "RegisteredBundles.h"
 #include "TypeNames.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <cstdio>

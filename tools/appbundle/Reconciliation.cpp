@@ -4,6 +4,7 @@
 #include "Manifest.h"
 #include "Registration.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <algorithm>

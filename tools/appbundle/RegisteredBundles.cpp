@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Refusal.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <algorithm>

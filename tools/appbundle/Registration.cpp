@@ -13,6 +13,7 @@
 #include "SharedFiles.h"
 #include "TypeFiles.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <unistd.h>

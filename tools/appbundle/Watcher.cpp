@@ -7,6 +7,7 @@
 #include "Refusal.h"
 #include "Registration.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <poll.h>

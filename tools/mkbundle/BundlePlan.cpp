@@ -1,5 +1,6 @@
 #include "BundlePlan.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BaseSystem.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
@@ -193,24 +194,24 @@ void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
 // bundle's name (which names the launcher), is refused. A launch name the
 // author gives and no option overrides is the one the bundle starts.
 void checkAuthorInfo(plist_t author, const BundleOptions& options, BundlePlan& plan) {
-    std::vector<OptionKey> strings = {{"CFBundleExecutable", plan.name, "-o"}};
+    std::vector<OptionKey> strings = {{kInfoExecutableKey, plan.name, "-o"}};
     const auto given = [&](const char* key, const std::string& value, const char* option) {
         if (!value.empty()) {
             strings.push_back({key, value, option});
         }
     };
-    given("CFBundleIdentifier", options.identifier, "--identifier");
+    given(kInfoIdentifierKey, options.identifier, "--identifier");
     given(kBundleLaunchAppKey, options.launchName, "--launch");
-    given("CFBundleDisplayName", options.desktop.displayName, "--display-name");
-    given("LSApplicationCategoryType", options.desktop.category, "--category");
-    given("CFBundleIconFile", options.desktop.icon.empty() ? "" : ItemName(options.desktop.icon),
+    given(kInfoDisplayNameKey, options.desktop.displayName, "--display-name");
+    given(kInfoCategoryKey, options.desktop.category, "--category");
+    given(kInfoIconFileKey, options.desktop.icon.empty() ? "" : ItemName(options.desktop.icon),
           "--icon");
     std::vector<OptionKey> present;
     if (!options.documents.documentTypes.empty()) {
-        present.push_back({"CFBundleDocumentTypes", "", "--document-type"});
+        present.push_back({kInfoDocumentTypesKey, "", "--document-type"});
     }
     if (!options.documents.urlSchemes.empty()) {
-        present.push_back({"CFBundleURLTypes", "", "--url-scheme"});
+        present.push_back({kInfoURLTypesKey, "", "--url-scheme"});
     }
     RefuseContradictions(author, options.infoPlist, strings, present);
     plist_t passes = plist_dict_get_item(author, kBundleLaunchPassesArgumentsKey);
@@ -287,7 +288,7 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     plan.documents = options.documents;
 
     const std::optional<std::string> authorIdentifier =
-        plan.authorInfo ? StringKey(plan.authorInfo.get(), "CFBundleIdentifier") : std::nullopt;
+        plan.authorInfo ? StringKey(plan.authorInfo.get(), kInfoIdentifierKey) : std::nullopt;
     plan.identifier = !options.identifier.empty() ? options.identifier
                       : authorIdentifier          ? *authorIdentifier
                                                   : defaultIdentifier(plan.name);

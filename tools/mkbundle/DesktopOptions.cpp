@@ -2,6 +2,8 @@
 
 #include "BundlePlan.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -9,10 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view categoryPrefix = "public.app-category.";
-constexpr std::string_view localizationExtension = ".lproj";
-constexpr const char* infoPlistStrings = "InfoPlist.strings";
-constexpr const char* displayNameKey = "CFBundleDisplayName";
+constexpr std::string_view categoryPrefix = kApplicationCategoryPrefix;
 
 [[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
@@ -70,7 +69,7 @@ void CheckDesktopOptions(const DesktopOptions& options) {
     }
     if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||
                                       options.category.size() == categoryPrefix.size())) {
-        refuse("category '" + options.category + "' is not public.app-category.NAME");
+        refuse("category '" + options.category + "' is not " kApplicationCategoryPrefix "NAME");
     }
 }
 
@@ -78,13 +77,13 @@ std::vector<std::pair<std::string, std::string>>
 DesktopInfoPlistEntries(const DesktopOptions& options) {
     std::vector<std::pair<std::string, std::string>> entries;
     if (!options.displayName.empty()) {
-        entries.emplace_back(displayNameKey, options.displayName);
+        entries.emplace_back(kInfoDisplayNameKey, options.displayName);
     }
     if (!options.icon.empty()) {
-        entries.emplace_back("CFBundleIconFile", options.icon.filename().string());
+        entries.emplace_back(kInfoIconFileKey, options.icon.filename().string());
     }
     if (!options.category.empty()) {
-        entries.emplace_back("LSApplicationCategoryType", options.category);
+        entries.emplace_back(kInfoCategoryKey, options.category);
     }
     return entries;
 }
@@ -103,8 +102,10 @@ void WriteDesktopResources(const DesktopOptions& options, const fs::path& resour
     }
     for (const std::string& given : options.localizedNames) {
         const auto [language, name] = splitLocalizedName(given);
-        const fs::path folder = resources / (language + std::string(localizationExtension));
+        const fs::path folder =
+            resources / (language + std::string(BundleLayout::localizationExtension));
         fs::create_directories(folder);
-        writeText(folder / infoPlistStrings, StringsFileText({{displayNameKey, name}}));
+        writeText(folder / (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
+                  StringsFileText({{kInfoDisplayNameKey, name}}));
     }
 }

@@ -3,6 +3,8 @@
 #include "BundlePlan.h"
 #include "TypeNames.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -87,27 +89,27 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
         plist_t documents = plist_new_array();
         for (const DocumentTypeOption& type : types) {
             plist_t entry = plist_new_dict();
-            plist_dict_set_item(entry, "CFBundleTypeName", plist_new_string(type.name.c_str()));
-            plist_dict_set_item(entry, "CFBundleTypeRole", plist_new_string("Editor"));
-            plist_dict_set_item(entry, "CFBundleTypeExtensions", stringArray(type.extensions));
-            plist_dict_set_item(entry, "CFBundleTypeMIMETypes", stringArray({type.mimeType}));
+            plist_dict_set_item(entry, kDocumentTypeNameKey, plist_new_string(type.name.c_str()));
+            plist_dict_set_item(entry, kDocumentTypeRoleKey, plist_new_string("Editor"));
+            plist_dict_set_item(entry, kDocumentTypeExtensionsKey, stringArray(type.extensions));
+            plist_dict_set_item(entry, kDocumentTypeMIMETypesKey, stringArray({type.mimeType}));
             if (!type.icon.empty()) {
-                plist_dict_set_item(entry, "CFBundleTypeIconFile",
+                plist_dict_set_item(entry, kDocumentTypeIconFileKey,
                                     plist_new_string(type.icon.filename().c_str()));
             }
             plist_array_append_item(documents, entry);
         }
-        plist_dict_set_item(dictionary, "CFBundleDocumentTypes", documents);
+        plist_dict_set_item(dictionary, kInfoDocumentTypesKey, documents);
     }
     if (!options.urlSchemes.empty()) {
         plist_t urls = plist_new_array();
         for (const std::string& scheme : options.urlSchemes) {
             plist_t entry = plist_new_dict();
-            plist_dict_set_item(entry, "CFBundleURLName", plist_new_string(scheme.c_str()));
-            plist_dict_set_item(entry, "CFBundleURLSchemes", stringArray({scheme}));
+            plist_dict_set_item(entry, kURLTypeNameKey, plist_new_string(scheme.c_str()));
+            plist_dict_set_item(entry, kURLTypeSchemesKey, stringArray({scheme}));
             plist_array_append_item(urls, entry);
         }
-        plist_dict_set_item(dictionary, "CFBundleURLTypes", urls);
+        plist_dict_set_item(dictionary, kInfoURLTypesKey, urls);
     }
 }
 

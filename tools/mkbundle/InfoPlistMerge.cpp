@@ -1,5 +1,6 @@
 #include "InfoPlistMerge.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BundlePlan.h"
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -89,14 +90,13 @@ plist_t MergedInfoPlist(plist_t author,
     for (const auto& [key, value] : entries) {
         setWhereAbsent(dictionary, key.c_str(), plist_new_string(value.c_str()));
     }
-    for (const char* key : {"CFBundleDocumentTypes", "CFBundleURLTypes"}) {
+    for (const char* key : {kInfoDocumentTypesKey, kInfoURLTypesKey}) {
         if (plist_t value = plist_dict_get_item(keys.get(), key)) {
             setWhereAbsent(dictionary, key, plist_copy(value));
         }
     }
-    const bool opensSomething =
-        plist_dict_get_item(dictionary, "CFBundleDocumentTypes") != nullptr ||
-        plist_dict_get_item(dictionary, "CFBundleURLTypes") != nullptr;
+    const bool opensSomething = plist_dict_get_item(dictionary, kInfoDocumentTypesKey) != nullptr ||
+                                plist_dict_get_item(dictionary, kInfoURLTypesKey) != nullptr;
     if (documents.passArguments || opensSomething) {
         setWhereAbsent(dictionary, kBundleLaunchPassesArgumentsKey, plist_new_bool(1));
     }

@@ -1,5 +1,6 @@
 #include "ResourceCopy.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BundlePlan.h"
 #include "CoreFoundation/CoreFoundation.h"
 

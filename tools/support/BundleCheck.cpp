@@ -7,6 +7,8 @@
 #include "MacRomanName.h"
 #include "SystemFloor.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,7 +186,7 @@ private:
             // A property list that reads gives some key; a damaged one none.
             const bool readable =
                 CFBundleGetIdentifier(reader.get()) != nullptr ||
-                CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR("CFBundleExecutable"));
+                CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR(kInfoExecutableKey));
             problem(readable ? "Contents/Info.plist has no " kBundleLaunchAppKey
                                " key naming the item in Resources to start: add it, or " +
                                    std::string(remake)
