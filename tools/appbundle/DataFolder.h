@@ -1,6 +1,8 @@
 // Where desktop entries and icons go, and writing there without half-written files.
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,10 +51,7 @@ bool IsThere(const std::filesystem::path& path);
 class DataFolderLock {
 public:
     explicit DataFolderLock(const std::filesystem::path& data);
-    ~DataFolderLock();
-    DataFolderLock(const DataFolderLock&) = delete;
-    DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    int folder;
+    FileDescriptor folder;
 };

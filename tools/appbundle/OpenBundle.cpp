@@ -2,7 +2,7 @@
 
 #include "BundleCheck.h"
 #include "BundleInfo.h"
-#include "Process.h"
+#include "Command.h"
 #include "Refusal.h"
 #include "RegisteredBundles.h"
 #include "TypeNames.h"
@@ -114,7 +114,7 @@ int OpenBundle(const std::string& target, const std::vector<std::string>& argume
     if (launcher.empty()) {
         Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
     }
-    const int status = RunToEnd(launcher, arguments, false);
+    const int status = RunCommand(launcher, arguments, CommandOutput::shared).status;
     if (status < 0) {
         Refuse("cannot run " + Quoted(launcher.string()));
     }

@@ -2,6 +2,7 @@
 
 #include "BundleInfo.h"
 #include "DataFolder.h"
+#include "FileDescriptor.h"
 #include "QuietPeriod.h"
 #include "Reconciliation.h"
 #include "Refusal.h"
@@ -114,8 +115,8 @@ private:
     void settle();
 
     WatchSettings settings;
-    int inotify = -1;
-    int signals = -1;
+    FileDescriptor inotify;
+    FileDescriptor signals;
     sigset_t previousMask{};
     std::vector<Folder> folders;
     std::map<int, fs::path> pathOfWatch;
@@ -142,32 +143,26 @@ Watcher::Watcher(const WatchSettings& settings) : settings(settings), quiet(sett
     sigaddset(&ending, SIGTERM);
     sigaddset(&ending, SIGINT);
     pthread_sigmask(SIG_BLOCK, &ending, &previousMask);
-    signals = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signals < 0) {
+    signals = FileDescriptor(signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (!signals.isOpen()) {
         pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         cannotWatch("no signal descriptor");
     }
 }
 
-Watcher::~Watcher() {
-    if (inotify >= 0) {
-        close(inotify);
-    }
-    close(signals);
-    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-}
+Watcher::~Watcher() { pthread_sigmask(SIG_SETMASK, &previousMask, nullptr); }
 
 void Watcher::run() {
     reconcile();
     for (;;) {
-        pollfd ready[] = {{inotify, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd ready[] = {{inotify.get(), POLLIN, 0}, {signals.get(), POLLIN, 0}};
         if (poll(ready, 2, quiet.millisecondsToNext()) < 0 && errno != EINTR) {
             cannotWatch("poll");
         }
         if ((ready[1].revents & POLLIN) != 0) {
             // Taken, every one, so that none is delivered once the mask is restored.
             signalfd_siginfo ending;
-            while (read(signals, &ending, sizeof ending) == sizeof ending) {
+            while (read(signals.get(), &ending, sizeof ending) == sizeof ending) {
             }
             return;
         }
@@ -185,11 +180,8 @@ void Watcher::run() {
 // bundle there is waits out its quiet period and is registered again, unless
 // the watcher's registration of it is newer than all of it.
 void Watcher::reconcile() {
-    if (inotify >= 0) {
-        close(inotify);
-    }
-    inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify < 0) {
+    inotify = FileDescriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!inotify.isOpen()) {
         cannotWatch("no inotify descriptor");
     }
     pathOfWatch.clear();
@@ -254,13 +246,13 @@ void Watcher::stopWaiting(const fs::path& ancestor) {
         });
     const auto found = watchOfPath.find(ancestor);
     if (!needed && found != watchOfPath.end()) {
-        inotify_rm_watch(inotify, found->second);
+        inotify_rm_watch(inotify.get(), found->second);
         forgetWatch(found->second);
     }
 }
 
 int Watcher::addWatch(const fs::path& path, uint32_t events) {
-    const int watch = inotify_add_watch(inotify, path.c_str(), events);
+    const int watch = inotify_add_watch(inotify.get(), path.c_str(), events);
     if (watch < 0) {
         // A folder gone since it was seen is no news; running out of watches
         // is, once rather than for every folder left unwatched.
@@ -295,7 +287,7 @@ void Watcher::watchTree(const fs::path& folder, unsigned depth) {
 void Watcher::unwatchWithin(const fs::path& root) {
     for (auto item = watchOfPath.lower_bound(root);
          item != watchOfPath.end() && isWithin(item->first, root);) {
-        inotify_rm_watch(inotify, item->second);
+        inotify_rm_watch(inotify.get(), item->second);
         pathOfWatch.erase(item->second);
         item = watchOfPath.erase(item);
     }
@@ -316,7 +308,7 @@ void Watcher::forgetWatch(int watch) {
 void Watcher::readEvents() {
     alignas(inotify_event) char buffer[eventBufferSize];
     for (;;) {
-        const ssize_t length = read(inotify, buffer, sizeof buffer);
+        const ssize_t length = read(inotify.get(), buffer, sizeof buffer);
         if (length <= 0) {
             if (length < 0 && errno == EINTR) {
                 continue;
