@@ -130,6 +130,13 @@ fs::path HomeFolder() {
     return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
 }
 
+std::vector<fs::path> ApplicationFolders(bool system) {
+    if (system) {
+        return {"/usr/local/Applications", "/Applications"};
+    }
+    return {HomeFolder() / "Applications"};
+}
+
 fs::path DataFolder(bool system) {
     if (system) {
         return systemDataFolder;

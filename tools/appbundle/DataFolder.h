@@ -10,6 +10,10 @@
 /// The user's home folder: $HOME, else the password database's.
 std::filesystem::path HomeFolder();
 
+/// The folders that hold applications: ~/Applications, or for all users
+/// /usr/local/Applications and /Applications.
+std::vector<std::filesystem::path> ApplicationFolders(bool system);
+
 /// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
 std::filesystem::path DataFolder(bool system);
 

@@ -12,6 +12,7 @@
 #include "RegisteredBundles.h"
 #include "SharedFiles.h"
 #include "TypeFiles.h"
+#include "TypeNames.h"
 
 #include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
@@ -30,8 +31,7 @@ constexpr std::size_t longestIdentifier = 200;
 
 bool isPlainIdentifier(const std::string& identifier) {
     const auto plain = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '-' || c == '_';
+        return IsAsciiAlphanumeric(c) || c == '.' || c == '-' || c == '_';
     };
     return !identifier.empty() && identifier.size() <= longestIdentifier && identifier[0] != '.' &&
            std::all_of(identifier.begin(), identifier.end(), plain);

@@ -1,5 +1,7 @@
 #include "Warning.h"
 
+#include "Refusal.h"
+
 #include <cstdio>
 
 namespace {
@@ -11,19 +13,9 @@ void Warn(const std::string& message) {
 }
 
 std::string Shown(const std::string& value) {
-    std::string shown = "'";
-    for (std::size_t i = 0; i < value.size() && i < longestShown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            shown += escape;
-        } else {
-            shown += value[i];
-        }
+    if (value.size() <= longestShown) {
+        return Quoted(value);
     }
-    if (value.size() > longestShown) {
-        shown += "... (" + std::to_string(value.size()) + " bytes)";
-    }
-    return shown + "'";
+    return "'" + OneLine(value.substr(0, longestShown)) + "... (" + std::to_string(value.size()) +
+           " bytes)'";
 }

@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path userApplications = "Applications";
-const std::vector<fs::path> systemApplications = {"/usr/local/Applications", "/Applications"};
-
 // A folder still missing is waited for in its nearest ancestor, which tells
 // only of what appears there; a watched folder tells of bundles coming and
 // going; inside a bundle, every change restarts its quiet period.
@@ -469,9 +466,7 @@ void Watcher::settle() {
 
 } // namespace
 
-std::vector<fs::path> DefaultWatchedFolders(bool system) {
-    return system ? systemApplications : std::vector<fs::path>{HomeFolder() / userApplications};
-}
+std::vector<fs::path> DefaultWatchedFolders(bool system) { return ApplicationFolders(system); }
 
 void WatchFolders(const WatchSettings& settings) {
     Watcher watcher(settings);

@@ -6,6 +6,7 @@
 #include "CoreFoundation/CoreFoundation.h"
 #include "ElfFile.h"
 #include "MacRomanName.h"
+#include "TypeNames.h"
 
 #include <unistd.h>
 
@@ -43,8 +44,7 @@ namespace {
 std::string defaultIdentifier(const std::string& name) {
     std::string identifier = identifierPrefix;
     for (unsigned char c : name) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '.' || c == '-';
+        const bool plain = IsAsciiAlphanumeric(static_cast<char>(c)) || c == '.' || c == '-';
         identifier += plain ? static_cast<char>(c) : '-';
     }
     return identifier;

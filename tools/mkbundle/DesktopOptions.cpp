@@ -1,6 +1,7 @@
 #include "DesktopOptions.h"
 
 #include "BundlePlan.h"
+#include "TypeNames.h"
 
 #include "AppInterface/BundleConventions.h"
 
@@ -17,8 +18,7 @@ constexpr std::string_view categoryPrefix = kApplicationCategoryPrefix;
 
 bool isLanguage(const std::string& language) {
     return !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
+        return IsAsciiAlphanumeric(c) || c == '-' || c == '_';
     });
 }
 
