@@ -116,6 +116,15 @@ bool IsThere(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
+bool IsFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool Contains(const std::vector<fs::path>& paths, const fs::path& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
 void CannotWrite(const fs::path& path, const std::error_code& error) {
     throw Refusal{cannotWriteStatus,
                   "cannot write " + Quoted(path.string()) + ": " + error.message()};

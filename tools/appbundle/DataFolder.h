@@ -44,6 +44,11 @@ std::vector<std::filesystem::path> RemoveEmptyFolders(const std::filesystem::pat
 
 /// Whether there is anything at `path` (a link counts, even a broken one).
 bool IsThere(const std::filesystem::path& path);
+/// Whether `path` is a folder itself, not a link to one.
+bool IsFolder(const std::filesystem::path& path);
+
+/// Whether `paths` holds `path`, as it is written.
+bool Contains(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& path);
 
 /// The one line for a file-system error on `path`.
 [[noreturn]] void CannotWrite(const std::filesystem::path& path, const std::error_code& error);

@@ -2,6 +2,7 @@
 
 #include "IconImages.h"
 #include "Refusal.h"
+#include "Warning.h"
 
 #include "AppInterface/BoundedFile.h"
 
@@ -83,8 +84,7 @@ bool isInsideBundle(const fs::path& icon, const fs::path& bundle) {
 }
 
 void warn(const fs::path& icon, const std::string& why) {
-    std::fprintf(stderr, "appbundle: warning: icon %s %s; no icon installed\n",
-                 Quoted(icon.string()).c_str(), why.c_str());
+    Warn("icon " + Quoted(icon.string()) + " " + why + "; no icon installed");
 }
 
 } // namespace

@@ -76,7 +76,7 @@ namespace {
 bool reportProblems(const fs::path& bundle) {
     const std::vector<BundleProblem> problems = CheckBundle(bundle);
     for (const BundleProblem& problem : problems) {
-        std::fprintf(stderr, "appbundle: %s\n", OneLine(problem.message).c_str());
+        ReportRefusal(problem.message);
     }
     return problems.empty();
 }
@@ -118,7 +118,8 @@ int OpenBundle(const std::string& target, const std::vector<std::string>& argume
     }
     const fs::path launcher = BundleLauncher(bundle);
     if (launcher.empty()) {
-        Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
+        Refuse(Quoted(bundle.string()) + " has no executable that its " kInfoExecutableKey
+                                         " names");
     }
     const int status = RunCommand(launcher, arguments, CommandOutput::shared).status;
     if (status < 0) {

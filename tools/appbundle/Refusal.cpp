@@ -20,3 +20,7 @@ std::string OneLine(const std::string& text) {
     }
     return line;
 }
+
+void ReportRefusal(const std::string& message) {
+    std::fprintf(stderr, "appbundle: %s\n", OneLine(message).c_str());
+}

@@ -24,5 +24,8 @@ struct Refusal {
 /// that a message stays one line and sends the terminal nothing.
 std::string OneLine(const std::string& text);
 
+/// Writes "appbundle: <message>" on standard error, as one line.
+void ReportRefusal(const std::string& message);
+
 /// The text in single quotes, one line, as every message shows a name or path.
 inline std::string Quoted(const std::string& text) { return "'" + OneLine(text) + "'"; }

@@ -2,15 +2,11 @@
 
 #include "Refusal.h"
 
-#include <cstdio>
-
 namespace {
 constexpr std::size_t longestShown = 60;
 }
 
-void Warn(const std::string& message) {
-    std::fprintf(stderr, "appbundle: warning: %s\n", message.c_str());
-}
+void Warn(const std::string& message) { ReportRefusal("warning: " + message); }
 
 std::string Shown(const std::string& value) {
     if (value.size() <= longestShown) {

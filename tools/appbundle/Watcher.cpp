@@ -43,11 +43,6 @@ constexpr uint32_t bundleEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOV
 constexpr unsigned deepestWatched = 16;
 constexpr std::size_t eventBufferSize = 64 * 1024;
 
-bool isFolder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
-}
-
 bool isWithin(const fs::path& path, const fs::path& root) {
     const auto [rootEnd, pathEnd] =
         std::mismatch(root.begin(), root.end(), path.begin(), path.end());
@@ -257,9 +252,8 @@ int Watcher::addWatch(const fs::path& path, uint32_t events) {
         const bool outOfWatches = failure == ENOSPC;
         if (failure != ENOENT && failure != ENOTDIR && !(outOfWatches && toldOutOfWatches)) {
             toldOutOfWatches = toldOutOfWatches || outOfWatches;
-            ReportRefusal({cannotWriteStatus,
-                           "cannot watch " + Quoted(path.string()) + ": " + std::strerror(failure) +
-                               (outOfWatches ? " (raise fs.inotify.max_user_watches)" : "")});
+            ReportRefusal("cannot watch " + Quoted(path.string()) + ": " + std::strerror(failure) +
+                          (outOfWatches ? " (raise fs.inotify.max_user_watches)" : ""));
         }
         return -1;
     }
@@ -275,7 +269,7 @@ void Watcher::watchTree(const fs::path& folder, unsigned depth) {
     }
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (isFolder(item.path())) {
+        if (IsFolder(item.path())) {
             watchTree(item.path(), depth + 1);
         }
     }
@@ -432,13 +426,13 @@ void Watcher::lost(Folder& folder) {
 
 void Watcher::settle() {
     for (const fs::path& bundle : quiet.takeQuiet()) {
-        if (!isFolder(bundle)) {
+        if (!IsFolder(bundle)) {
             continue;
         }
         if (!isComplete(bundle)) {
             if (toldIncomplete.insert(bundle).second) {
-                ReportRefusal({refusedStatus, Quoted(bundle.string()) +
-                                                  " has no Info.plist or launcher yet: waiting"});
+                ReportRefusal(Quoted(bundle.string()) +
+                              " has no Info.plist or launcher yet: waiting");
             }
             continue;
         }
@@ -459,7 +453,7 @@ void Watcher::settle() {
             registered[canonical] = identifier;
             ReportChange("registered", identifier + " " + Quoted(canonical.string()));
         } catch (const Refusal& refusal) {
-            ReportRefusal(refusal);
+            ReportRefusal(refusal.message);
         }
     }
 }
