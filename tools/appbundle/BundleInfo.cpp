@@ -28,15 +28,7 @@ fs::path pathOf(const CFOwned<CFURLRef>& url) {
 
 class BundleReader {
 public:
-    explicit BundleReader(const fs::path& path) {
-        const std::string& bytes = path.native();
-        CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
-            static_cast<CFIndex>(bytes.size()), true));
-        if (url) {
-            bundle.reset(CFBundleCreate(kCFAllocatorDefault, url.get()));
-        }
-    }
+    explicit BundleReader(const fs::path& path) : bundle(BundleAt(path)) {}
 
     bool exists() const { return bundle != nullptr; }
 

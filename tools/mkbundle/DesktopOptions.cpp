@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view categoryPrefix = kApplicationCategoryPrefix;
 
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
-
 bool isLanguage(const std::string& language) {
     return !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
         return IsAsciiAlphanumeric(c) || c == '-' || c == '_';
@@ -59,17 +57,18 @@ void writeText(const fs::path& path, const std::string& text) {
 void CheckDesktopOptions(const DesktopOptions& options) {
     std::error_code error;
     if (!options.icon.empty() && !fs::is_regular_file(options.icon, error)) {
-        refuse("icon '" + options.icon.string() + "' is not a file");
+        RefuseBundle("icon '" + options.icon.string() + "' is not a file");
     }
     for (const std::string& given : options.localizedNames) {
         const auto [language, name] = splitLocalizedName(given);
         if (!isLanguage(language) || name.empty()) {
-            refuse("localized name '" + given + "' is not LANG=NAME");
+            RefuseBundle("localized name '" + given + "' is not LANG=NAME");
         }
     }
     if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||
                                       options.category.size() == categoryPrefix.size())) {
-        refuse("category '" + options.category + "' is not " kApplicationCategoryPrefix "NAME");
+        RefuseBundle("category '" + options.category +
+                     "' is not " kApplicationCategoryPrefix "NAME");
     }
 }
 

@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
-
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::istringstream stream(text);
@@ -29,8 +27,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 DocumentTypeOption readDocumentType(const std::string& given) {
     const std::vector<std::string> parts = split(given, ':');
     const auto bad = [&](const std::string& why) {
-        refuse("--document-type '" + given + "': " + why +
-               " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
+        RefuseBundle("--document-type '" + given + "': " + why +
+                     " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
     };
     if (parts.size() < 3 || parts.size() > 4) {
         bad("not three or four parts");
@@ -74,9 +72,9 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
     }
     for (const std::string& scheme : options.urlSchemes) {
         if (!IsUrlScheme(scheme)) {
-            refuse("--url-scheme '" + scheme +
-                   "' is not a URL scheme (a letter, then letters, "
-                   "digits, '+', '-' or '.'; no ':')");
+            RefuseBundle("--url-scheme '" + scheme +
+                         "' is not a URL scheme (a letter, then letters, "
+                         "digits, '+', '-' or '.'; no ':')");
         }
     }
     return types;

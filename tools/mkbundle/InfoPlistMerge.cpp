@@ -15,8 +15,6 @@ namespace {
 // An Info.plist is small; a bigger file is not one.
 constexpr std::uintmax_t largestInfoPlist = std::uintmax_t{1} << 20;
 
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
-
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 void setWhereAbsent(plist_t dictionary, const char* key, plist_t value) {
@@ -32,8 +30,8 @@ void setWhereAbsent(plist_t dictionary, const char* key, plist_t value) {
 SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > largestInfoPlist) {
-        refuse(quoted(path.string()) +
-               " is not an Info.plist file (a regular file of at most 1 MiB)");
+        RefuseBundle(quoted(path.string()) +
+                     " is not an Info.plist file (a regular file of at most 1 MiB)");
     }
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
@@ -42,7 +40,7 @@ SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     SharedPlist plist(root, [](void* node) { plist_free(node); });
     if (!plist || plist_get_node_type(root) != PLIST_DICT) {
-        refuse(quoted(path.string()) + " is not a property list holding a dictionary");
+        RefuseBundle(quoted(path.string()) + " is not a property list holding a dictionary");
     }
     return plist;
 }
@@ -68,15 +66,15 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
         }
         const std::optional<std::string> value = StringKey(dictionary, given.key);
         if (value != given.value) {
-            refuse(quoted(path.string()) + " sets " + given.key + " to " +
-                   (value ? quoted(*value) : "a value that is no string") + ", but " +
-                   given.option + " gives " + quoted(given.value));
+            RefuseBundle(quoted(path.string()) + " sets " + given.key + " to " +
+                         (value ? quoted(*value) : "a value that is no string") + ", but " +
+                         given.option + " gives " + quoted(given.value));
         }
     }
     for (const OptionKey& given : present) {
         if (plist_dict_get_item(dictionary, given.key) != nullptr) {
-            refuse(quoted(path.string()) + " has its own " + given.key + ", and " + given.option +
-                   " would replace it");
+            RefuseBundle(quoted(path.string()) + " has its own " + given.key + ", and " +
+                         given.option + " would replace it");
         }
     }
 }

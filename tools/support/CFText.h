@@ -1,9 +1,11 @@
-// Reading and making CF strings as the bundle tools do: in UTF-8.
+// The CF objects the bundle tools make and read: strings in UTF-8, bundles
+// by their folder.
 #pragma once
 
 #include "AppInterface/CFOwned.h"
 #include "CoreFoundation/CoreFoundation.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,3 +15,7 @@ std::optional<std::string> UTF8Of(CFTypeRef value);
 
 /// A new string of the UTF-8 `text`; null when it is not UTF-8.
 CFOwned<CFStringRef> MakeString(const std::string& text);
+
+/// The bundle services' view of the bundle folder at `folder`; null when there
+/// is no such folder.
+CFOwned<CFBundleRef> BundleAt(const std::filesystem::path& folder);
