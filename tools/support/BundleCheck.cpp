@@ -316,7 +316,7 @@ private:
             for (const std::string& name : needer.elf.needed) {
                 std::optional<FoundLibrary> found = name.find('/') == std::string::npos
                                                         ? search.find(name, needer.elf, folders.own)
-                                                        : openedAsIs(name, needer.elf);
+                                                        : LoadableLibrary(name, needer.elf);
                 if (!found) {
                     problem(shown(needer.path) + " needs " + name +
                                 ", which the loader does not find on this machine (not in "
@@ -333,14 +333,6 @@ private:
                 }
             }
         }
-    }
-
-    static std::optional<FoundLibrary> openedAsIs(const std::string& path, const ElfFile& needer) {
-        std::optional<ElfFile> elf = ReadElfFile(path);
-        if (elf && needer.canLoad(*elf)) {
-            return FoundLibrary{path, std::move(*elf)};
-        }
-        return std::nullopt;
     }
 
     void checkVersions(const Loaded& needer, const std::string& name, const FoundLibrary& found) {
