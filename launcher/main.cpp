@@ -7,6 +7,7 @@
 #include "UncaughtException.h"
 
 #include "AppInterface/BundleConventions.h"
+#include "AppInterface/ProcessLaunch.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Processes/Processes.h"
 #include "aFolderItem.h"
