@@ -1,6 +1,6 @@
 #include "LaunchArguments.h"
 
-#include "Processes/Processes.h"
+#include "AppInterface/ProcessLaunch.h"
 
 std::vector<std::string> DocumentsOfArguments(int argc, char** argv) {
     std::vector<std::string> documents;

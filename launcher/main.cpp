@@ -6,6 +6,8 @@
 #include "LaunchArguments.h"
 #include "UncaughtException.h"
 
+#include "AppInterface/BundleConventions.h"
+#include "AppInterface/ProcessLaunch.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Processes/Processes.h"
 #include "aFolderItem.h"

@@ -1,5 +1,7 @@
 #include "PlugInBundle.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -18,24 +20,20 @@ bool isExecutableFolder(const fs::path& folder) {
 
 PlugInBundle::PlugInBundle(const std::string& path) {
     const std::string folder = GetBundlePath(path);
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+    const CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(folder.data()),
-        static_cast<CFIndex>(folder.size()), true);
-    bundle = CFBundleCreate(kCFAllocatorDefault, url);
-    if (url != nullptr) {
-        CFRelease(url);
-    }
-    if (bundle == nullptr) {
+        static_cast<CFIndex>(folder.size()), true));
+    bundle.reset(CFBundleCreate(kCFAllocatorDefault, url.get()));
+    if (!bundle) {
         throw std::runtime_error("no plug-in bundle at " + path);
     }
-    if (!CFBundleLoadExecutable(bundle)) {
-        CFRelease(bundle);
+    if (!CFBundleLoadExecutable(bundle.get())) {
         throw std::runtime_error("the executable of " + folder + " does not load");
     }
 }
 
 // Releasing the bundle unloads its executable.
-PlugInBundle::~PlugInBundle() { CFRelease(bundle); }
+PlugInBundle::~PlugInBundle() = default;
 
 std::string PlugInBundle::GetBundlePath(const std::string& path) {
     const fs::path item = fs::absolute(path);
@@ -47,12 +45,10 @@ std::string PlugInBundle::GetBundlePath(const std::string& path) {
 }
 
 void* PlugInBundle::lookUpSymbol(const char* name) const {
-    CFStringRef symbol =
-        CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8);
-    if (symbol == nullptr) {
+    const CFOwned<CFStringRef> symbol(
+        CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8));
+    if (!symbol) {
         return nullptr;
     }
-    void* address = CFBundleGetFunctionPointerForName(bundle, symbol);
-    CFRelease(symbol);
-    return address;
+    return CFBundleGetFunctionPointerForName(bundle.get(), symbol.get());
 }

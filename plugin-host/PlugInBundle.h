@@ -1,6 +1,7 @@
 #ifndef PLUGINBUNDLE_H
 #define PLUGINBUNDLE_H
 
+#include "AppInterface/CFOwned.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <string>
@@ -32,7 +33,7 @@ public:
 private:
     void* lookUpSymbol(const char* name) const;
 
-    CFBundleRef bundle;
+    CFOwned<CFBundleRef> bundle;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "aFolderItem.h"
 
+#include "AppInterface/CFOwned.h"
 #include "ChildBatch.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "aException.h"
@@ -22,27 +23,14 @@ private:
     FSIterator iterator;
 };
 
-/// Releases the URL on every way out.
-class URLReleaser {
-public:
-    explicit URLReleaser(CFURLRef url) : url(url) {}
-    ~URLReleaser() { CFRelease(url); }
-    URLReleaser(const URLReleaser&) = delete;
-    URLReleaser& operator=(const URLReleaser&) = delete;
-
-private:
-    CFURLRef url;
-};
-
 /// The main bundle's folder that `copyURL` names, as a new item, or null.
 aFolderItem* bundleFolder(CFURLRef (*copyURL)(CFBundleRef)) {
-    const CFURLRef url = copyURL(CFBundleGetMainBundle());
-    if (url == nullptr) {
+    const CFOwned<CFURLRef> url(copyURL(CFBundleGetMainBundle()));
+    if (!url) {
         return nullptr;
     }
-    const URLReleaser releaser(url);
     FSRef folder;
-    if (!CFURLGetFSRef(url, &folder)) {
+    if (!CFURLGetFSRef(url.get(), &folder)) {
         return nullptr;
     }
     return new aFolderItem(folder);

@@ -1,5 +1,6 @@
 #include "BundleLocation.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Support/PathParts.h"
 

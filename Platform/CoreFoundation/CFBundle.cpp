@@ -1,5 +1,6 @@
 #include "CFBundle.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CFString.h"
 #include "CFURL.h"
 #include "Support/PathParts.h"
@@ -61,7 +62,7 @@ CFBundleRef CFBundleCreate(CFAllocatorRef /*allocator*/, CFURLRef bundleURL) {
 }
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
-    CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("CFBundleIdentifier"));
+    CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR(kInfoIdentifierKey));
     return CFGetTypeID(value) == CFStringGetTypeID() ? static_cast<CFStringRef>(value) : nullptr;
 }
 

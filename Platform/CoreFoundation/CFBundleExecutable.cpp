@@ -1,4 +1,5 @@
 // The bundle's executable: which file it is, and loading it as a plug-in.
+#include "AppInterface/BundleConventions.h"
 #include "CFBundle.h"
 
 #include "CFString.h"
@@ -12,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-constexpr std::string_view executableKey = "CFBundleExecutable";
+constexpr std::string_view executableKey = kInfoExecutableKey;
 
 // A name that stays inside the folder it is looked up in.
 bool isFileName(std::string_view name) {

@@ -1,5 +1,6 @@
 // The bundle's localizations: its `Resources/<name>.lproj` folders, and the
 // strings files in them.
+#include "AppInterface/BundleConventions.h"
 #include "CFArray.h"
 #include "CFBundle.h"
 #include "CFString.h"
@@ -16,10 +17,9 @@ using namespace platform;
 
 namespace {
 
-constexpr std::string_view developmentRegionKey = "CFBundleDevelopmentRegion";
-constexpr std::string_view infoPlistTable = "InfoPlist";
+constexpr std::string_view developmentRegionKey = kInfoDevelopmentRegionKey;
+constexpr std::string_view infoPlistTable = kInfoPlistStringsTable;
 constexpr std::string_view defaultTable = "Localizable";
-constexpr std::string_view stringsExtension = ".strings";
 
 // The user's languages as the environment names them now.
 std::vector<std::string> environmentLanguages() {
@@ -59,8 +59,9 @@ StringsEntries readTable(const __CFBundle& bundle, std::string_view localization
     if (!isOnePathPart(localization) || !isOnePathPart(table)) {
         return {};
     }
-    const std::string folder = std::string(localization) + std::string(localizationExtension);
-    const std::string file = std::string(table) + std::string(stringsExtension);
+    const std::string folder =
+        std::string(localization) + std::string(BundleLayout::localizationExtension);
+    const std::string file = std::string(table) + std::string(BundleLayout::stringsExtension);
     return ReadStringsFile(
         PathParts::ChildOf(PathParts::ChildOf(resourcesOf(bundle), folder), file));
 }

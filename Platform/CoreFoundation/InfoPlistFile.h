@@ -1,8 +1,9 @@
 // Reading an Info.plist file's bytes without trusting what lies at its path.
 #pragma once
 
+#include "AppInterface/BoundedFile.h"
+
 #include <cstddef>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -11,10 +12,7 @@ namespace platform {
 /// treated as having no keys rather than read into memory.
 inline constexpr std::size_t maxInfoPlistSize = 1024 * 1024;
 
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-};
+using FileBytes = BoundedBytes;
 
 /// The bytes of the regular file at `path` when it holds at most
 /// maxInfoPlistSize bytes; no bytes when it is missing, unreadable, too large or

@@ -1,5 +1,6 @@
 #include "Localizations.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "Files/Listing.h"
 #include "Support/AsciiCase.h"
 #include "Support/FileDescriptor.h"
@@ -134,7 +135,8 @@ std::vector<std::string> LocalizationsIn(const std::string& resourcesFolder) {
     }
     for (const auto& entry : listing.entries) {
         const std::string_view name = listing.nameOf(entry);
-        if (name.size() <= localizationExtension.size() || !name.ends_with(localizationExtension)) {
+        if (name.size() <= BundleLayout::localizationExtension.size() ||
+            !name.ends_with(BundleLayout::localizationExtension)) {
             continue;
         }
         // A link to a folder counts as one, as a folder of resources would.
@@ -143,7 +145,8 @@ std::vector<std::string> LocalizationsIn(const std::string& resourcesFolder) {
             ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
              fstatat(folder.get(), listing.cNameOf(entry), &status, 0) == 0 &&
              S_ISDIR(status.st_mode))) {
-            names.emplace_back(name.substr(0, name.size() - localizationExtension.size()));
+            names.emplace_back(
+                name.substr(0, name.size() - BundleLayout::localizationExtension.size()));
         }
     }
     std::sort(names.begin(), names.end());

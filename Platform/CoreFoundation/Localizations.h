@@ -10,8 +10,6 @@
 
 namespace platform {
 
-inline constexpr std::string_view localizationExtension = ".lproj";
-
 /// The value of an environment variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 

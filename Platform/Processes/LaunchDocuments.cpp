@@ -1,5 +1,6 @@
 #include "LaunchDocuments.h"
 
+#include "AppInterface/ProcessLaunch.h"
 #include "Support/AsciiCase.h"
 #include "Support/HexDigits.h"
 

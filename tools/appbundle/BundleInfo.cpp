@@ -5,6 +5,7 @@
 #include "DocumentTypes.h"
 #include "Refusal.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <memory>
@@ -15,28 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pathOf(CFURLRef url) {
-    if (url == nullptr) {
+fs::path pathOf(const CFOwned<CFURLRef>& url) {
+    if (!url) {
         return {};
     }
     std::vector<UInt8> buffer(PATH_MAX + 1);
-    const bool fits = CFURLGetFileSystemRepresentation(url, true, buffer.data(),
+    const bool fits = CFURLGetFileSystemRepresentation(url.get(), true, buffer.data(),
                                                        static_cast<CFIndex>(buffer.size()));
-    CFRelease(url);
     return fits ? fs::path(reinterpret_cast<const char*>(buffer.data())) : fs::path();
 }
 
 class BundleReader {
 public:
-    explicit BundleReader(const fs::path& path) {
-        const std::string& bytes = path.native();
-        CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
-            static_cast<CFIndex>(bytes.size()), true));
-        if (url) {
-            bundle.reset(CFBundleCreate(kCFAllocatorDefault, url.get()));
-        }
-    }
+    explicit BundleReader(const fs::path& path) : bundle(BundleAt(path)) {}
 
     bool exists() const { return bundle != nullptr; }
 
@@ -51,9 +43,15 @@ public:
 
     CFBundleRef get() const { return bundle.get(); }
 
-    fs::path resources() const { return pathOf(CFBundleCopyResourcesDirectoryURL(bundle.get())); }
-    fs::path folder() const { return pathOf(CFBundleCopyBundleURL(bundle.get())); }
-    fs::path executable() const { return pathOf(CFBundleCopyExecutableURL(bundle.get())); }
+    fs::path resources() const {
+        return pathOf(CFOwned<CFURLRef>(CFBundleCopyResourcesDirectoryURL(bundle.get())));
+    }
+    fs::path folder() const {
+        return pathOf(CFOwned<CFURLRef>(CFBundleCopyBundleURL(bundle.get())));
+    }
+    fs::path executable() const {
+        return pathOf(CFOwned<CFURLRef>(CFBundleCopyExecutableURL(bundle.get())));
+    }
 
     /// The first of `keys` that a localization's InfoPlist.strings has, by the
     /// entry's locale. Of several localizations for one locale (de and German,
@@ -94,7 +92,8 @@ private:
     std::optional<std::string> localizedValue(const char* key, CFStringRef localization) const {
         // An empty fallback marks "none": an empty name is no name anyway.
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
-            bundle.get(), MakeString(key).get(), CFSTR(""), CFSTR("InfoPlist"), localization));
+            bundle.get(), MakeString(key).get(), CFSTR(""), CFSTR(kInfoPlistStringsTable),
+            localization));
         std::optional<std::string> text = UTF8Of(found.get());
         return text && !text->empty() ? text : std::nullopt;
     }
@@ -129,8 +128,8 @@ std::string firstOf(const BundleReader& reader, std::initializer_list<const char
     return {};
 }
 
-constexpr std::initializer_list<const char*> nameKeys = {"CFBundleDisplayName", "CFBundleName"};
-constexpr std::initializer_list<const char*> commentKeys = {"CFBundleGetInfoString"};
+constexpr std::initializer_list<const char*> nameKeys = {kInfoDisplayNameKey, kInfoNameKey};
+constexpr std::initializer_list<const char*> commentKeys = {kInfoGetInfoStringKey};
 
 // The bundle's own folder; refuses a path that names no bundle folder.
 fs::path bundleFolder(const BundleReader& reader, const fs::path& path) {
@@ -167,15 +166,15 @@ BundleInfo ReadBundleInfo(const fs::path& path) {
     BundleInfo info;
     info.bundle = bundleFolder(reader, path);
     info.resources = reader.resources();
-    info.identifier = reader.value("CFBundleIdentifier");
+    info.identifier = reader.value(kInfoIdentifierKey);
     info.executable = reader.executable();
     info.name = firstOf(reader, nameKeys);
     if (info.name.empty()) {
         info.name = nameWithoutExtension(info.bundle);
     }
-    info.comment = reader.value("CFBundleGetInfoString");
-    info.category = reader.value("LSApplicationCategoryType");
-    info.iconFile = reader.value("CFBundleIconFile");
+    info.comment = reader.value(kInfoGetInfoStringKey);
+    info.category = reader.value(kInfoCategoryKey);
+    info.iconFile = reader.value(kInfoIconFileKey);
     info.localizedNames = reader.localized(nameKeys);
     info.localizedComments = reader.localized(commentKeys);
     info.passesArguments = BundleLaunchPassesArguments(reader.get());

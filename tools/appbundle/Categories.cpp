@@ -1,10 +1,12 @@
 #include "Categories.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <map>
 
 namespace {
 
-constexpr std::string_view categoryPrefix = "public.app-category.";
+constexpr std::string_view categoryPrefix = kApplicationCategoryPrefix;
 
 // Additional categories only with the main category they belong to; Mac
 // categories with no fitting menu (entertainment, lifestyle, sports, travel,

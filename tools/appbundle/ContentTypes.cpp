@@ -53,18 +53,8 @@ const std::map<std::string, std::string> systemTypes = {
 
 constexpr std::size_t longestIdentifier = 127;
 
-bool isAlphanumeric(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
-
 bool isTypeIdentifier(const std::string& identifier) {
-    const auto allowed = [](char c) { return isAlphanumeric(c) || c == '.' || c == '-'; };
+    const auto allowed = [](char c) { return IsAsciiAlphanumeric(c) || c == '.' || c == '-'; };
     return !identifier.empty() && identifier.size() <= longestIdentifier &&
            std::all_of(identifier.begin(), identifier.end(), allowed);
 }
@@ -74,7 +64,7 @@ std::optional<std::string> checkedMimeName(const std::string& name, const std::s
         Warn(where + ": " + Shown(name) + " is not a MIME type (media/subtype); left out");
         return std::nullopt;
     }
-    return lowercase(name);
+    return AsciiLowercase(name);
 }
 
 std::optional<std::string> checkedExtension(std::string extension, const std::string& where) {
@@ -107,7 +97,7 @@ public:
                          " is not a URL scheme; left out");
                     continue;
                 }
-                const std::string handler = "x-scheme-handler/" + lowercase(scheme);
+                const std::string handler = "x-scheme-handler/" + AsciiLowercase(scheme);
                 add(result.mimeTypes, handler);
                 add(result.defaultTypes, handler);
                 result.takesURLs = true;
@@ -298,5 +288,5 @@ DesktopTypes MapBundleTypes(const BundleTypes& types, const MimeDatabase& system
 }
 
 std::string MadeMimeType(const std::string& identifier) {
-    return "application/x-" + lowercase(identifier);
+    return "application/x-" + AsciiLowercase(identifier);
 }

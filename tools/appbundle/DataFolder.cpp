@@ -38,31 +38,26 @@ bool writeAll(int file, const std::string& contents) {
 }
 
 // Opens the folder that holds `relative` inside `root`, each step without
-// following a link; -1 when a step is missing, a link or no folder.
-int openParent(const fs::path& root, const fs::path& relative) {
-    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// following a link; none open when a step is missing, a link or no folder.
+FileDescriptor openParent(const fs::path& root, const fs::path& relative) {
+    FileDescriptor folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (const fs::path& part : relative.parent_path()) {
-        if (folder < 0) {
+        if (!folder.isOpen()) {
             break;
         }
-        const int next =
-            openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(folder);
-        folder = next;
+        folder = FileDescriptor(
+            openat(folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     return folder;
 }
 
 // Unlinks `relative` inside `root` with `flags`; the errno it failed with, or 0.
 int removeAt(const fs::path& root, const fs::path& relative, int flags) {
-    const int folder = openParent(root, relative);
-    if (folder < 0) {
+    const FileDescriptor folder = openParent(root, relative);
+    if (!folder.isOpen()) {
         return ENOENT;
     }
-    const int result = unlinkat(folder, relative.filename().c_str(), flags);
-    const int error = result == 0 ? 0 : errno;
-    close(folder);
-    return error;
+    return unlinkat(folder.get(), relative.filename().c_str(), flags) == 0 ? 0 : errno;
 }
 
 bool writeSynced(int file, const std::string& contents) {
@@ -77,38 +72,37 @@ bool writeSynced(int file, const std::string& contents) {
 bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
                     std::error_code& error) {
     const std::string prefix = path.parent_path() / ("." + path.filename().string() + ".");
-    const int unnamed =
-        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode);
-    if (unnamed >= 0) {
-        bool linked = writeSynced(unnamed, contents);
-        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+    const FileDescriptor unnamed(
+        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode));
+    if (unnamed.isOpen()) {
+        bool linked = writeSynced(unnamed.get(), contents);
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
         // A rename cannot replace a file with an unnamed one: it needs a name first.
         for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
             temporary = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
-                close(unnamed);
                 return true;
             }
             linked = errno == EEXIST;
         }
         error = lastError();
         temporary.clear();
-        close(unnamed);
         if (error.value() != ENOENT) {
             return false;
         }
     }
     temporary = prefix + "XXXXXX";
-    const int file = mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) {
+    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.isOpen()) {
         error = lastError();
         temporary.clear();
         return false;
     }
-    bool written = writeSynced(file, contents);
+    bool written = writeSynced(file.get(), contents);
     error = written ? std::error_code() : lastError();
-    if (close(file) != 0 && written) {
+    // Closing is the last write's last chance to fail (on NFS, say).
+    if (close(file.release()) != 0 && written) {
         written = false;
         error = lastError();
     }
@@ -120,6 +114,15 @@ bool writeTemporary(const fs::path& path, const std::string& contents, std::stri
 bool IsThere(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool Contains(const std::vector<fs::path>& paths, const fs::path& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
 void CannotWrite(const fs::path& path, const std::error_code& error) {
@@ -134,6 +137,13 @@ fs::path HomeFolder() {
     }
     const passwd* user = getpwuid(getuid());
     return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path("/");
+}
+
+std::vector<fs::path> ApplicationFolders(bool system) {
+    if (system) {
+        return {"/usr/local/Applications", "/Applications"};
+    }
+    return {HomeFolder() / "Applications"};
 }
 
 fs::path DataFolder(bool system) {
@@ -217,17 +227,13 @@ std::vector<fs::path> RemoveEmptyFolders(const fs::path& root, std::vector<fs::p
 DataFolderLock::DataFolderLock(const fs::path& data) {
     std::error_code error;
     fs::create_directories(data, error);
-    folder = open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
+    folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) {
         CannotWrite(data, lastError());
     }
-    while (flock(folder, LOCK_EX) != 0) {
+    while (flock(folder.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            const std::error_code lockError = lastError();
-            close(folder);
-            CannotWrite(data, lockError);
+            CannotWrite(data, lastError());
         }
     }
 }
-
-DataFolderLock::~DataFolderLock() { close(folder); }

@@ -1,12 +1,18 @@
 // Where desktop entries and icons go, and writing there without half-written files.
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 /// The user's home folder: $HOME, else the password database's.
 std::filesystem::path HomeFolder();
+
+/// The folders that hold applications: ~/Applications, or for all users
+/// /usr/local/Applications and /Applications.
+std::vector<std::filesystem::path> ApplicationFolders(bool system);
 
 /// $XDG_DATA_HOME (default ~/.local/share), or for all users /usr/local/share.
 std::filesystem::path DataFolder(bool system);
@@ -38,6 +44,11 @@ std::vector<std::filesystem::path> RemoveEmptyFolders(const std::filesystem::pat
 
 /// Whether there is anything at `path` (a link counts, even a broken one).
 bool IsThere(const std::filesystem::path& path);
+/// Whether `path` is a folder itself, not a link to one.
+bool IsFolder(const std::filesystem::path& path);
+
+/// Whether `paths` holds `path`, as it is written.
+bool Contains(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& path);
 
 /// The one line for a file-system error on `path`.
 [[noreturn]] void CannotWrite(const std::filesystem::path& path, const std::error_code& error);
@@ -49,10 +60,7 @@ bool IsThere(const std::filesystem::path& path);
 class DataFolderLock {
 public:
     explicit DataFolderLock(const std::filesystem::path& data);
-    ~DataFolderLock();
-    DataFolderLock(const DataFolderLock&) = delete;
-    DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    int folder;
+    FileDescriptor folder;
 };

@@ -1,8 +1,9 @@
 #include "DefaultApplications.h"
 
-#include "BoundedFile.h"
 #include "DataFolder.h"
 #include "Refusal.h"
+
+#include "AppInterface/BoundedFile.h"
 
 #include <algorithm>
 #include <sstream>
@@ -21,11 +22,11 @@ public:
         if (!IsThere(path)) {
             return;
         }
-        const std::optional<std::string> text = ReadBoundedFile(path, largestList);
-        if (!text) {
+        const std::optional<BoundedBytes> file = ReadBoundedFile(path.c_str(), largestList);
+        if (!file) {
             Refuse("cannot read " + Quoted(path.string()));
         }
-        std::istringstream stream(*text);
+        std::istringstream stream{std::string(file->view())};
         std::string line;
         while (std::getline(stream, line)) {
             lines.push_back(line);

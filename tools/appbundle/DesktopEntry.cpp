@@ -1,5 +1,6 @@
 #include "DesktopEntry.h"
 
+#include "CFText.h"
 #include "Categories.h"
 #include "Refusal.h"
 
@@ -22,12 +23,7 @@ bool isRegion(const std::string& part) {
 }
 
 bool isUtf8(const std::string& text) {
-    CFStringRef string =
-        CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
-    if (string != nullptr) {
-        CFRelease(string);
-    }
-    return string != nullptr && text.find('\0') == std::string::npos;
+    return MakeString(text) != nullptr && text.find('\0') == std::string::npos;
 }
 
 // A tab is kept by the entry's escapes and the quotes; line breaks would break
@@ -97,14 +93,12 @@ std::string QuotedArgument(const std::string& argument) {
 }
 
 std::string EntryLocale(const std::string& localization) {
-    CFStringRef name =
-        CFStringCreateWithCString(kCFAllocatorDefault, localization.c_str(), kCFStringEncodingUTF8);
-    CFStringRef canonical =
-        CFLocaleCreateCanonicalLanguageIdentifierFromString(kCFAllocatorDefault, name);
+    const CFOwned<CFStringRef> name = MakeString(localization);
+    const CFOwned<CFStringRef> canonical(
+        CFLocaleCreateCanonicalLanguageIdentifierFromString(kCFAllocatorDefault, name.get()));
     char buffer[64];
-    const bool fits = CFStringGetCString(canonical, buffer, sizeof buffer, kCFStringEncodingUTF8);
-    CFRelease(canonical);
-    CFRelease(name);
+    const bool fits =
+        CFStringGetCString(canonical.get(), buffer, sizeof buffer, kCFStringEncodingUTF8);
     if (!fits) {
         return {};
     }

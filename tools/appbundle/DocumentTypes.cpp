@@ -3,6 +3,8 @@
 #include "CFText.h"
 #include "Warning.h"
 
+#include "AppInterface/BundleConventions.h"
+
 namespace {
 
 bool isArray(CFTypeRef value) { return CFGetTypeID(value) == CFArrayGetTypeID(); }
@@ -74,23 +76,23 @@ void forEachDictionary(CFBundleRef bundle, const char* key, Read read) {
 
 DocumentType documentType(CFDictionaryRef entry, const std::string& where) {
     DocumentType type;
-    type.name = stringOf(entry, "CFBundleTypeName", where);
-    type.role = stringOf(entry, "CFBundleTypeRole", where);
-    type.rank = stringOf(entry, "LSHandlerRank", where);
-    type.contentTypes = stringsOf(entry, "LSItemContentTypes", where);
-    type.extensions = stringsOf(entry, "CFBundleTypeExtensions", where);
-    type.mimeTypes = stringsOf(entry, "CFBundleTypeMIMETypes", where);
-    type.iconFile = stringOf(entry, "CFBundleTypeIconFile", where);
+    type.name = stringOf(entry, kDocumentTypeNameKey, where);
+    type.role = stringOf(entry, kDocumentTypeRoleKey, where);
+    type.rank = stringOf(entry, kDocumentTypeRankKey, where);
+    type.contentTypes = stringsOf(entry, kDocumentTypeContentTypesKey, where);
+    type.extensions = stringsOf(entry, kDocumentTypeExtensionsKey, where);
+    type.mimeTypes = stringsOf(entry, kDocumentTypeMIMETypesKey, where);
+    type.iconFile = stringOf(entry, kDocumentTypeIconFileKey, where);
     return type;
 }
 
 TypeDeclaration typeDeclaration(CFDictionaryRef entry, const std::string& where, bool exported) {
     TypeDeclaration type;
     type.exported = exported;
-    type.identifier = stringOf(entry, "UTTypeIdentifier", where);
-    type.description = stringOf(entry, "UTTypeDescription", where);
-    type.conformsTo = stringsOf(entry, "UTTypeConformsTo", where);
-    type.iconFile = stringOf(entry, "UTTypeIconFile", where);
+    type.identifier = stringOf(entry, kTypeIdentifierKey, where);
+    type.description = stringOf(entry, kTypeDescriptionKey, where);
+    type.conformsTo = stringsOf(entry, kTypeConformsToKey, where);
+    type.iconFile = stringOf(entry, kTypeIconFileKey, where);
     CFTypeRef tags = valueOf(entry, kTypeTagsKey);
     if (isDictionary(tags)) {
         const auto tagDictionary = static_cast<CFDictionaryRef>(tags);
@@ -118,7 +120,7 @@ std::map<std::string, std::string> localizedDescriptions(CFBundleRef bundle,
             static_cast<CFStringRef>(CFArrayGetValueAtIndex(localizations.get(), i));
         // An empty fallback marks "none".
         CFOwned<CFStringRef> found(CFBundleCopyLocalizedStringForLocalization(
-            bundle, key.get(), CFSTR(""), CFSTR("InfoPlist"), localization));
+            bundle, key.get(), CFSTR(""), CFSTR(kInfoPlistStringsTable), localization));
         const std::optional<std::string> name = UTF8Of(localization);
         const std::optional<std::string> text = UTF8Of(found.get());
         if (name && text && !text->empty()) {
@@ -129,8 +131,7 @@ std::map<std::string, std::string> localizedDescriptions(CFBundleRef bundle,
 }
 
 URLType urlType(CFDictionaryRef entry, const std::string& where) {
-    return {stringOf(entry, "CFBundleURLName", where),
-            stringsOf(entry, "CFBundleURLSchemes", where)};
+    return {stringOf(entry, kURLTypeNameKey, where), stringsOf(entry, kURLTypeSchemesKey, where)};
 }
 
 } // namespace
@@ -139,18 +140,18 @@ bool DocumentType::advertised() const { return role != "None" && rank != "None";
 
 BundleTypes ReadBundleTypes(CFBundleRef bundle) {
     BundleTypes types;
-    forEachDictionary(bundle, "CFBundleDocumentTypes", [&](CFDictionaryRef entry, auto& where) {
+    forEachDictionary(bundle, kInfoDocumentTypesKey, [&](CFDictionaryRef entry, auto& where) {
         types.documents.push_back(documentType(entry, where));
     });
     for (const bool exported : {true, false}) {
-        const char* key = exported ? "UTExportedTypeDeclarations" : "UTImportedTypeDeclarations";
+        const char* key = exported ? kInfoExportedTypesKey : kInfoImportedTypesKey;
         forEachDictionary(bundle, key, [&](CFDictionaryRef entry, auto& where) {
             types.declarations.push_back(typeDeclaration(entry, where, exported));
             types.declarations.back().localizedDescriptions =
                 localizedDescriptions(bundle, types.declarations.back().description);
         });
     }
-    forEachDictionary(bundle, "CFBundleURLTypes", [&](CFDictionaryRef entry, auto& where) {
+    forEachDictionary(bundle, kInfoURLTypesKey, [&](CFDictionaryRef entry, auto& where) {
         types.urlTypes.push_back(urlType(entry, where));
     });
     return types;

@@ -1,8 +1,10 @@
 #include "Icons.h"
 
-#include "BoundedFile.h"
 #include "IconImages.h"
 #include "Refusal.h"
+#include "Warning.h"
+
+#include "AppInterface/BoundedFile.h"
 
 #include <algorithm>
 #include <array>
@@ -82,8 +84,7 @@ bool isInsideBundle(const fs::path& icon, const fs::path& bundle) {
 }
 
 void warn(const fs::path& icon, const std::string& why) {
-    std::fprintf(stderr, "appbundle: warning: icon %s %s; no icon installed\n",
-                 Quoted(icon.string()).c_str(), why.c_str());
+    Warn("icon " + Quoted(icon.string()) + " " + why + "; no icon installed");
 }
 
 } // namespace
@@ -107,24 +108,26 @@ std::vector<DataFile> ThemeIconsOf(const BundleInfo& info, const std::string& ic
         warn(icon, "leads out of the bundle");
         return files;
     }
-    const std::optional<std::string> bytes = ReadBoundedFile(icon, largestIconFile);
-    if (!bytes) {
+    const std::optional<BoundedBytes> file = ReadBoundedFile(icon.c_str(), largestIconFile);
+    if (!file) {
         warn(icon, "cannot be read");
         return files;
     }
+    const std::string_view bytes = file->view();
     if (icon.extension() == ".svg") {
-        if (!IsSvg(*bytes)) {
+        if (!IsSvg(bytes)) {
             warn(icon, "is not an SVG document");
             return files;
         }
-        files.push_back({themeFolder / scalableFolder / context / (themeName + ".svg"), *bytes});
+        files.push_back(
+            {themeFolder / scalableFolder / context / (themeName + ".svg"), std::string(bytes)});
         return files;
     }
     std::vector<std::string_view> images;
-    if (IsIcns(*bytes)) {
-        images = PngImagesInIcns(*bytes);
-    } else if (IsPng(*bytes)) {
-        images.push_back(*bytes);
+    if (IsIcns(bytes)) {
+        images = PngImagesInIcns(bytes);
+    } else if (IsPng(bytes)) {
+        images.push_back(bytes);
     } else {
         warn(icon, "is neither PNG, SVG nor .icns");
         return files;

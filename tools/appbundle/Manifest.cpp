@@ -1,8 +1,9 @@
 #include "Manifest.h"
 
-#include "BoundedFile.h"
 #include "DataFolder.h"
 #include "Refusal.h"
+
+#include "AppInterface/BoundedFile.h"
 
 #include <algorithm>
 #include <sstream>
@@ -95,13 +96,13 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
     if (!fs::exists(fs::symlink_status(path, error))) {
         return std::nullopt;
     }
-    const std::optional<std::string> text = ReadBoundedFile(path, largestManifest);
+    const std::optional<BoundedBytes> file = ReadBoundedFile(path.c_str(), largestManifest);
     const auto damaged = [&] { Refuse("the manifest " + Quoted(path.string()) + " is damaged"); };
-    if (!text) {
+    if (!file) {
         damaged();
     }
     Manifest manifest;
-    std::istringstream lines(*text);
+    std::istringstream lines{std::string(file->view())};
     std::string line;
     while (std::getline(lines, line)) {
         if (line == watcherLine) {

@@ -1,19 +1,12 @@
 #include "MimeDatabase.h"
 
+#include "TypeNames.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-std::string lowercase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 std::string dataDirectories() {
     const char* dirs = std::getenv("XDG_DATA_DIRS");
@@ -38,7 +31,7 @@ MimeDatabase MimeDatabase::OfSystem() {
 bool MimeDatabase::knows(const std::string& mimeType) const { return types.contains(mimeType); }
 
 std::optional<std::string> MimeDatabase::typeOfExtension(const std::string& extension) const {
-    const auto found = extensions.find(lowercase(extension));
+    const auto found = extensions.find(AsciiLowercase(extension));
     if (found == extensions.end()) {
         return std::nullopt;
     }
@@ -72,7 +65,7 @@ void MimeDatabase::readGlobs(const std::string& path) {
             continue;
         }
         const int value = std::atoi(weight.c_str());
-        auto& known = extensions[lowercase(pattern.substr(2))];
+        auto& known = extensions[AsciiLowercase(pattern.substr(2))];
         if (known.second.empty() || value > known.first) {
             known = {value, type};
         }

@@ -2,30 +2,38 @@
 
 #include "BundleCheck.h"
 #include "BundleInfo.h"
-#include "Process.h"
+#include "Command.h"
+#include "DataFolder.h"
 #include "Refusal.h"
 #include "RegisteredBundles.h"
 #include "TypeNames.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Where a bundle is looked for by name, in this order; "~" is the home folder.
-constexpr const char* applicationFolders[] = {".", "~/Applications", "/usr/local/Applications",
-                                              "/Applications"};
+struct SearchedFolder {
+    fs::path path;
+    std::string shown; // as a message names it, the home folder as "~"
+};
 
-fs::path expanded(const std::string& folder) {
-    const char* home = std::getenv("HOME");
-    if (folder.starts_with("~/")) {
-        return home != nullptr ? fs::path(home) / folder.substr(2) : fs::path();
+// Where a bundle is looked for by name, in this order: here, then the
+// application folders of the user and of all users.
+std::vector<SearchedFolder> searchedFolders() {
+    std::vector<SearchedFolder> folders = {{".", "."}};
+    const fs::path home = HomeFolder();
+    for (const fs::path& folder : ApplicationFolders(false)) {
+        folders.push_back({folder, ("~" / folder.lexically_relative(home)).string()});
     }
-    return folder;
+    for (const fs::path& folder : ApplicationFolders(true)) {
+        folders.push_back({folder, folder.string()});
+    }
+    return folders;
 }
 
 // The bundle named `name` in the application folders, else the one registered
@@ -35,13 +43,12 @@ fs::path findByName(const std::string& name) {
                                      ? name
                                      : name + std::string(BundleLayout::applicationExtension);
     std::string searched;
-    for (const char* folder : applicationFolders) {
-        const fs::path place = expanded(folder);
+    for (const SearchedFolder& place : searchedFolders()) {
         std::error_code error;
-        if (!place.empty() && fs::is_directory(place / fileName, error)) {
-            return place / fileName;
+        if (fs::is_directory(place.path / fileName, error)) {
+            return place.path / fileName;
         }
-        searched += std::string(searched.empty() ? "" : ", ") + folder;
+        searched += (searched.empty() ? "" : ", ") + place.shown;
     }
     for (const bool system : {false, true}) {
         if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
@@ -69,7 +76,7 @@ namespace {
 bool reportProblems(const fs::path& bundle) {
     const std::vector<BundleProblem> problems = CheckBundle(bundle);
     for (const BundleProblem& problem : problems) {
-        std::fprintf(stderr, "appbundle: %s\n", OneLine(problem.message).c_str());
+        ReportRefusal(problem.message);
     }
     return problems.empty();
 }
@@ -111,9 +118,10 @@ int OpenBundle(const std::string& target, const std::vector<std::string>& argume
     }
     const fs::path launcher = BundleLauncher(bundle);
     if (launcher.empty()) {
-        Refuse(Quoted(bundle.string()) + " has no executable that its CFBundleExecutable names");
+        Refuse(Quoted(bundle.string()) + " has no executable that its " kInfoExecutableKey
+                                         " names");
     }
-    const int status = RunToEnd(launcher, arguments, false);
+    const int status = RunCommand(launcher, arguments, CommandOutput::shared).status;
     if (status < 0) {
         Refuse("cannot run " + Quoted(launcher.string()));
     }

@@ -4,6 +4,7 @@
 #include "Manifest.h"
 #include "Registration.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@
 #include <optional>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool isFolder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
-}
-
-} // namespace
 
 bool IsBundleName(const std::string& name) {
     return name.size() > BundleLayout::applicationExtension.size() &&
@@ -30,7 +22,7 @@ std::vector<fs::path> BundlesIn(const fs::path& folder) {
     std::vector<fs::path> bundles;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (IsBundleName(item.path().filename().string()) && isFolder(item.path())) {
+        if (IsBundleName(item.path().filename().string()) && IsFolder(item.path())) {
             bundles.push_back(item.path());
         }
     }
@@ -76,14 +68,14 @@ bool takeBackWatched(const std::string& identifier, const fs::path& bundle, bool
         const std::optional<Manifest> manifest =
             ReadManifest(DataFolder(system) / ManifestPath(identifier));
         if (!manifest || !manifest->byWatcher || manifest->bundle != bundle ||
-            (onlyIfGone && isFolder(bundle))) {
+            (onlyIfGone && IsFolder(bundle))) {
             return false;
         }
         UnregisterBundle(identifier, system);
         ReportChange("unregistered", identifier + " " + Quoted(bundle.string()));
         return true;
     } catch (const Refusal& refusal) {
-        ReportRefusal(refusal);
+        ReportRefusal(refusal.message);
         return false;
     }
 }
@@ -109,7 +101,7 @@ std::map<fs::path, std::string> TakeBackGone(bool system) {
                 left[manifest->bundle] = identifier;
             }
         } catch (const Refusal& refusal) {
-            ReportRefusal(refusal);
+            ReportRefusal(refusal.message);
         }
     }
     return left;
@@ -118,8 +110,4 @@ std::map<fs::path, std::string> TakeBackGone(bool system) {
 void ReportChange(const std::string& what, const std::string& detail) {
     std::printf("%s %s\n", what.c_str(), detail.c_str());
     std::fflush(stdout);
-}
-
-void ReportRefusal(const Refusal& refusal) {
-    std::fprintf(stderr, "appbundle: %s\n", refusal.message.c_str());
 }

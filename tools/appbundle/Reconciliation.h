@@ -35,6 +35,6 @@ bool TakeBackReplaced(const std::string& identifier, const std::filesystem::path
 std::map<std::filesystem::path, std::string> TakeBackGone(bool system);
 
 /// The watcher's journal: one line on standard output for each thing it did
-/// ("registered IDENTIFIER 'PATH'"), one on standard error for each refusal.
+/// ("registered IDENTIFIER 'PATH'"); each refusal is one on standard error
+/// (ReportRefusal).
 void ReportChange(const std::string& what, const std::string& detail);
-void ReportRefusal(const Refusal& refusal);

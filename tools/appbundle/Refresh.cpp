@@ -2,7 +2,6 @@
 
 #include "Command.h"
 #include "DataFolder.h"
-#include "Process.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +21,7 @@ constexpr const char* mimeDatabaseFiles[] = {
 
 void runIfThere(const char* tool, const std::vector<std::string>& arguments) {
     if (const std::optional<fs::path> program = FindOnPath(tool)) {
-        RunToEnd(*program, arguments, true);
+        RunCommand(*program, arguments, CommandOutput::discarded);
     }
 }
 

@@ -1,6 +1,8 @@
 // Why appbundle stops: one line for the user and the status it exits with.
 #pragma once
 
+#include "Quoted.h"
+
 #include <string>
 
 /// The exit statuses, so that scripts can tell the failures apart.
@@ -20,9 +22,5 @@ struct Refusal {
     throw Refusal{refusedStatus, message};
 }
 
-/// The text with its control characters written as escapes (`\n`, `\x1b`), so
-/// that a message stays one line and sends the terminal nothing.
-std::string OneLine(const std::string& text);
-
-/// The text in single quotes, one line, as every message shows a name or path.
-inline std::string Quoted(const std::string& text) { return "'" + OneLine(text) + "'"; }
+/// Writes "appbundle: <message>" on standard error, as one line.
+void ReportRefusal(const std::string& message);

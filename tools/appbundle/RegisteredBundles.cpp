@@ -2,7 +2,9 @@
 
 #include "DataFolder.h"
 #include "Refusal.h"
+#include "Warning.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <algorithm>
@@ -30,22 +32,15 @@ bool names(const std::string& name, const RegisteredBundle& registered) {
 
 std::vector<RegisteredBundle> RegisteredBundles(const fs::path& data) {
     std::vector<RegisteredBundle> registered;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
-        const std::string identifier = IdentifierOfManifest(item.path().filename().string());
-        if (identifier.empty()) {
-            continue;
-        }
+    for (const std::string& identifier : RegisteredIdentifiers(data)) {
         try {
-            if (std::optional<Manifest> manifest = ReadManifest(item.path())) {
+            if (std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier))) {
                 registered.push_back({identifier, std::move(*manifest)});
             }
         } catch (const Refusal& refusal) {
-            std::fprintf(stderr, "appbundle: warning: %s; skipped\n", refusal.message.c_str());
+            Warn(refusal.message + "; skipped");
         }
     }
-    std::sort(registered.begin(), registered.end(),
-              [](const auto& a, const auto& b) { return a.identifier < b.identifier; });
     return registered;
 }
 

@@ -12,7 +12,9 @@
 #include "RegisteredBundles.h"
 #include "SharedFiles.h"
 #include "TypeFiles.h"
+#include "TypeNames.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <unistd.h>
@@ -29,8 +31,7 @@ constexpr std::size_t longestIdentifier = 200;
 
 bool isPlainIdentifier(const std::string& identifier) {
     const auto plain = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '-' || c == '_';
+        return IsAsciiAlphanumeric(c) || c == '.' || c == '-' || c == '_';
     };
     return !identifier.empty() && identifier.size() <= longestIdentifier && identifier[0] != '.' &&
            std::all_of(identifier.begin(), identifier.end(), plain);
@@ -44,17 +45,13 @@ std::string checkedIdentifier(const BundleInfo& info) {
                std::string(BundleLayout::infoPlist));
     }
     if (info.identifier.empty()) {
-        Refuse(Quoted(info.bundle.string()) + " has no CFBundleIdentifier");
+        Refuse(Quoted(info.bundle.string()) + " has no " kInfoIdentifierKey);
     }
     if (!isPlainIdentifier(info.identifier)) {
         Refuse("the identifier " + Quoted(info.identifier) +
                " is not made of letters, digits, '.', '-' and '_'");
     }
     return info.identifier;
-}
-
-bool contains(const std::vector<fs::path>& paths, const fs::path& path) {
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
 // What one register call wrote, taken back when it cannot finish.
@@ -69,7 +66,7 @@ public:
 
     void write(const DataFile& file) {
         makeFolders(file.relative.parent_path());
-        const bool wasOurs = contains(earlier.files, file.relative);
+        const bool wasOurs = Contains(earlier.files, file.relative);
         WriteWhole(data / file.relative, file.contents);
         if (!wasOurs) {
             added.push_back(file.relative);
@@ -110,7 +107,7 @@ Manifest registration(const BundleInfo& info, const fs::path& data, const Manife
     // What the earlier registration wrote and this one does not (an icon of
     // another size) goes.
     for (const fs::path& file : earlier.files) {
-        if (!contains(manifest.files, file) && !contains(DesktopCaches(), file)) {
+        if (!Contains(manifest.files, file) && !Contains(DesktopCaches(), file)) {
             RemoveFile(data, file);
         }
     }
@@ -134,7 +131,7 @@ Manifest intended(const Manifest& earlier, const BundleInfo& info,
     intent.name = info.name;
     intent.byWatcher = byWatcher;
     for (const DataFile& file : files) {
-        if (!contains(intent.files, file.relative)) {
+        if (!Contains(intent.files, file.relative)) {
             intent.files.push_back(file.relative);
         }
     }
@@ -149,7 +146,8 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
     const std::string identifier = checkedIdentifier(info);
     if (info.executable.empty() || access(info.executable.c_str(), X_OK) != 0) {
         Refuse(Quoted(info.bundle.string()) + " has no executable in " +
-               std::string(BundleLayout::executableFolder) + " that its CFBundleExecutable names");
+               std::string(BundleLayout::executableFolder) +
+               " that its " kInfoExecutableKey " names");
     }
     // A menu entry that could never start anything here is refused at once.
     if (const std::vector<std::string> lacking = SystemMismatches(info.bundle); !lacking.empty()) {
@@ -182,7 +180,7 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
         {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier, types)});
     AddTypeFiles(files, info, identifier, types);
     for (const DataFile& file : files) {
-        if (IsThere(data / file.relative) && !contains(earlier.files, file.relative)) {
+        if (IsThere(data / file.relative) && !Contains(earlier.files, file.relative)) {
             Refuse(Quoted((data / file.relative).string()) +
                    " exists and was not written by appbundle");
         }
@@ -236,7 +234,7 @@ void UnregisterBundle(const std::string& target, bool system) {
     for (const fs::path& file : manifest->files) {
         // A manifest of an earlier release lists the caches it made: they are
         // shared now.
-        if (contains(DesktopCaches(), file)) {
+        if (Contains(DesktopCaches(), file)) {
             shared.files.push_back(file);
         } else {
             RemoveFile(data, file);

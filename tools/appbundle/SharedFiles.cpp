@@ -3,9 +3,9 @@
 #include "DataFolder.h"
 #include "Refresh.h"
 #include "Refusal.h"
+#include "Warning.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -15,20 +15,8 @@ namespace {
 // takes it for an entry.
 const fs::path sharedListPath = applicationsFolder / ".appbundle-shared";
 
-bool contains(const std::vector<fs::path>& paths, const fs::path& path) {
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
-}
-
 // A manifest that cannot be read still stands for a registration.
-bool anythingRegistered(const fs::path& data) {
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(data / applicationsFolder, error)) {
-        if (!IdentifierOfManifest(item.path().filename().string()).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
+bool anythingRegistered(const fs::path& data) { return !RegisteredIdentifiers(data).empty(); }
 
 } // namespace
 
@@ -36,8 +24,7 @@ Manifest ReadSharedList(const fs::path& data) {
     try {
         return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}, {}, false});
     } catch (const Refusal& refusal) {
-        std::fprintf(stderr, "appbundle: warning: %s; shared folders are left in place\n",
-                     refusal.message.c_str());
+        Warn(refusal.message + "; shared folders are left in place");
         return Manifest{data, {}, {}, {}, {}, false};
     }
 }
@@ -52,15 +39,15 @@ std::vector<fs::path> RefreshShared(const fs::path& data, bool system, Manifest&
     const std::vector<fs::path> foldersBefore = DesktopCacheFolders(data);
     RefreshDesktop(data, system, false);
     for (const fs::path& folder : DesktopCacheFolders(data)) {
-        if (!contains(foldersBefore, folder) && !contains(shared.folders, folder)) {
+        if (!Contains(foldersBefore, folder) && !Contains(shared.folders, folder)) {
             shared.folders.push_back(folder);
         }
     }
     std::vector<fs::path> made;
     for (const fs::path& cache : DesktopCaches()) {
-        if (IsThere(data / cache) && !contains(before, cache)) {
+        if (IsThere(data / cache) && !Contains(before, cache)) {
             made.push_back(cache);
-            if (!contains(shared.files, cache)) {
+            if (!Contains(shared.files, cache)) {
                 shared.files.push_back(cache);
             }
         }

@@ -4,6 +4,7 @@
 #include "MimePackage.h"
 #include "Warning.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 DesktopTypes DesktopTypesOf(const BundleInfo& info) {

@@ -2,11 +2,13 @@
 
 #include "BundleInfo.h"
 #include "DataFolder.h"
+#include "FileDescriptor.h"
 #include "QuietPeriod.h"
 #include "Reconciliation.h"
 #include "Refusal.h"
 #include "Registration.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <poll.h>
@@ -26,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path userApplications = "Applications";
-const std::vector<fs::path> systemApplications = {"/usr/local/Applications", "/Applications"};
-
 // A folder still missing is waited for in its nearest ancestor, which tells
 // only of what appears there; a watched folder tells of bundles coming and
 // going; inside a bundle, every change restarts its quiet period.
@@ -43,11 +42,6 @@ constexpr uint32_t bundleEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOV
 // up the user's inotify watches.
 constexpr unsigned deepestWatched = 16;
 constexpr std::size_t eventBufferSize = 64 * 1024;
-
-bool isFolder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
-}
 
 bool isWithin(const fs::path& path, const fs::path& root) {
     const auto [rootEnd, pathEnd] =
@@ -113,8 +107,8 @@ private:
     void settle();
 
     WatchSettings settings;
-    int inotify = -1;
-    int signals = -1;
+    FileDescriptor inotify;
+    FileDescriptor signals;
     sigset_t previousMask{};
     std::vector<Folder> folders;
     std::map<int, fs::path> pathOfWatch;
@@ -141,32 +135,26 @@ Watcher::Watcher(const WatchSettings& settings) : settings(settings), quiet(sett
     sigaddset(&ending, SIGTERM);
     sigaddset(&ending, SIGINT);
     pthread_sigmask(SIG_BLOCK, &ending, &previousMask);
-    signals = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signals < 0) {
+    signals = FileDescriptor(signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (!signals.isOpen()) {
         pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         cannotWatch("no signal descriptor");
     }
 }
 
-Watcher::~Watcher() {
-    if (inotify >= 0) {
-        close(inotify);
-    }
-    close(signals);
-    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-}
+Watcher::~Watcher() { pthread_sigmask(SIG_SETMASK, &previousMask, nullptr); }
 
 void Watcher::run() {
     reconcile();
     for (;;) {
-        pollfd ready[] = {{inotify, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd ready[] = {{inotify.get(), POLLIN, 0}, {signals.get(), POLLIN, 0}};
         if (poll(ready, 2, quiet.millisecondsToNext()) < 0 && errno != EINTR) {
             cannotWatch("poll");
         }
         if ((ready[1].revents & POLLIN) != 0) {
             // Taken, every one, so that none is delivered once the mask is restored.
             signalfd_siginfo ending;
-            while (read(signals, &ending, sizeof ending) == sizeof ending) {
+            while (read(signals.get(), &ending, sizeof ending) == sizeof ending) {
             }
             return;
         }
@@ -184,11 +172,8 @@ void Watcher::run() {
 // bundle there is waits out its quiet period and is registered again, unless
 // the watcher's registration of it is newer than all of it.
 void Watcher::reconcile() {
-    if (inotify >= 0) {
-        close(inotify);
-    }
-    inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify < 0) {
+    inotify = FileDescriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!inotify.isOpen()) {
         cannotWatch("no inotify descriptor");
     }
     pathOfWatch.clear();
@@ -253,13 +238,13 @@ void Watcher::stopWaiting(const fs::path& ancestor) {
         });
     const auto found = watchOfPath.find(ancestor);
     if (!needed && found != watchOfPath.end()) {
-        inotify_rm_watch(inotify, found->second);
+        inotify_rm_watch(inotify.get(), found->second);
         forgetWatch(found->second);
     }
 }
 
 int Watcher::addWatch(const fs::path& path, uint32_t events) {
-    const int watch = inotify_add_watch(inotify, path.c_str(), events);
+    const int watch = inotify_add_watch(inotify.get(), path.c_str(), events);
     if (watch < 0) {
         // A folder gone since it was seen is no news; running out of watches
         // is, once rather than for every folder left unwatched.
@@ -267,9 +252,8 @@ int Watcher::addWatch(const fs::path& path, uint32_t events) {
         const bool outOfWatches = failure == ENOSPC;
         if (failure != ENOENT && failure != ENOTDIR && !(outOfWatches && toldOutOfWatches)) {
             toldOutOfWatches = toldOutOfWatches || outOfWatches;
-            ReportRefusal({cannotWriteStatus,
-                           "cannot watch " + Quoted(path.string()) + ": " + std::strerror(failure) +
-                               (outOfWatches ? " (raise fs.inotify.max_user_watches)" : "")});
+            ReportRefusal("cannot watch " + Quoted(path.string()) + ": " + std::strerror(failure) +
+                          (outOfWatches ? " (raise fs.inotify.max_user_watches)" : ""));
         }
         return -1;
     }
@@ -285,7 +269,7 @@ void Watcher::watchTree(const fs::path& folder, unsigned depth) {
     }
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (isFolder(item.path())) {
+        if (IsFolder(item.path())) {
             watchTree(item.path(), depth + 1);
         }
     }
@@ -294,7 +278,7 @@ void Watcher::watchTree(const fs::path& folder, unsigned depth) {
 void Watcher::unwatchWithin(const fs::path& root) {
     for (auto item = watchOfPath.lower_bound(root);
          item != watchOfPath.end() && isWithin(item->first, root);) {
-        inotify_rm_watch(inotify, item->second);
+        inotify_rm_watch(inotify.get(), item->second);
         pathOfWatch.erase(item->second);
         item = watchOfPath.erase(item);
     }
@@ -315,7 +299,7 @@ void Watcher::forgetWatch(int watch) {
 void Watcher::readEvents() {
     alignas(inotify_event) char buffer[eventBufferSize];
     for (;;) {
-        const ssize_t length = read(inotify, buffer, sizeof buffer);
+        const ssize_t length = read(inotify.get(), buffer, sizeof buffer);
         if (length <= 0) {
             if (length < 0 && errno == EINTR) {
                 continue;
@@ -442,13 +426,13 @@ void Watcher::lost(Folder& folder) {
 
 void Watcher::settle() {
     for (const fs::path& bundle : quiet.takeQuiet()) {
-        if (!isFolder(bundle)) {
+        if (!IsFolder(bundle)) {
             continue;
         }
         if (!isComplete(bundle)) {
             if (toldIncomplete.insert(bundle).second) {
-                ReportRefusal({refusedStatus, Quoted(bundle.string()) +
-                                                  " has no Info.plist or launcher yet: waiting"});
+                ReportRefusal(Quoted(bundle.string()) +
+                              " has no Info.plist or launcher yet: waiting");
             }
             continue;
         }
@@ -469,16 +453,14 @@ void Watcher::settle() {
             registered[canonical] = identifier;
             ReportChange("registered", identifier + " " + Quoted(canonical.string()));
         } catch (const Refusal& refusal) {
-            ReportRefusal(refusal);
+            ReportRefusal(refusal.message);
         }
     }
 }
 
 } // namespace
 
-std::vector<fs::path> DefaultWatchedFolders(bool system) {
-    return system ? systemApplications : std::vector<fs::path>{HomeFolder() / userApplications};
-}
+std::vector<fs::path> DefaultWatchedFolders(bool system) { return ApplicationFolders(system); }
 
 void WatchFolders(const WatchSettings& settings) {
     Watcher watcher(settings);

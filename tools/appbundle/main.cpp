@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
         return succeeded;
     } catch (const Refusal& refusal) {
-        std::fprintf(stderr, "appbundle: %s\n", OneLine(refusal.message).c_str());
+        ReportRefusal(refusal.message);
         return refusal.status;
     }
 }

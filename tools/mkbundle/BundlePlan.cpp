@@ -1,10 +1,13 @@
 #include "BundlePlan.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BaseSystem.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "ElfFile.h"
 #include "MacRomanName.h"
+#include "Quoted.h"
+#include "TypeNames.h"
 
 #include <unistd.h>
 
@@ -20,13 +23,9 @@ constexpr const char* installedLauncherFolder = "../libexec/AppInterface";
 constexpr const char* identifierPrefix = "org.appinterface.";
 constexpr std::string_view cxxRuntimeName = "libstdc++.so";
 
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
-
-std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
-
 void checkMacName(const std::string& name, const std::string& what) {
     if (std::optional<std::string> problem = MacNameProblem(name)) {
-        refuse(what + " " + inQuotes(name) + " " + *problem);
+        RefuseBundle(what + " " + Quoted(name) + " " + *problem);
     }
 }
 
@@ -42,8 +41,7 @@ namespace {
 std::string defaultIdentifier(const std::string& name) {
     std::string identifier = identifierPrefix;
     for (unsigned char c : name) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '.' || c == '-';
+        const bool plain = IsAsciiAlphanumeric(static_cast<char>(c)) || c == '.' || c == '-';
         identifier += plain ? static_cast<char>(c) : '-';
     }
     return identifier;
@@ -52,7 +50,7 @@ std::string defaultIdentifier(const std::string& name) {
 fs::path findLauncher(const fs::path& given, const fs::path& toolPath) {
     if (!given.empty()) {
         if (!fs::is_regular_file(given)) {
-            refuse("launcher " + inQuotes(given.string()) + " not found");
+            RefuseBundle("launcher " + Quoted(given.string()) + " not found");
         }
         return given;
     }
@@ -63,14 +61,14 @@ fs::path findLauncher(const fs::path& given, const fs::path& toolPath) {
             return candidate;
         }
     }
-    refuse("no launcher beside " + inQuotes(toolPath.string()) + " (give one with --launcher)");
+    RefuseBundle("no launcher beside " + Quoted(toolPath.string()) + " (give one with --launcher)");
 }
 
 void checkLaunchedItem(const fs::path& item) {
     std::error_code error;
     fs::file_status status = fs::status(item, error);
     if (fs::is_regular_file(status) && access(item.c_str(), X_OK) != 0) {
-        refuse("program " + inQuotes(item.string()) + " is not executable");
+        RefuseBundle("program " + Quoted(item.string()) + " is not executable");
     }
 }
 
@@ -100,8 +98,8 @@ void checkLibraryChoice(BundlePlan& plan, const LibraryChoice& choice,
                                         {"--exclude-library", &choice.exclude}}) {
         for (const std::string& given : *names) {
             if (named(given) == needed.end()) {
-                refuse(std::string(option) + " " + inQuotes(given) +
-                       " names no library that the bundle's files need");
+                RefuseBundle(std::string(option) + " " + Quoted(given) +
+                             " names no library that the bundle's files need");
             }
         }
     }
@@ -119,15 +117,16 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
         GatherDependencies(filesToFollow(plan, options.bundleLibraries), options.libraryChoice);
     if (!dependencies.missing.empty() && !options.allowMissing) {
         const MissingLibrary& missing = dependencies.missing.front();
-        refuse(missing.name + ", needed by " + inQuotes(missing.neededBy.string()) +
-               ", is not found (--allow-missing leaves it to the system)");
+        RefuseBundle(missing.name + ", needed by " + Quoted(missing.neededBy.string()) +
+                     ", is not found (--allow-missing leaves it to the system)");
     }
     if (!dependencies.conflicts.empty()) {
         const LibraryConflict& conflict = dependencies.conflicts.front();
-        refuse("two libraries named " + conflict.name + ": " + inQuotes(conflict.first.string()) +
-               " and " + inQuotes(conflict.second.string()) + " (needed by " +
-               inQuotes(conflict.secondNeededBy.string()) +
-               "); the bundle can carry only one (--exclude-library leaves it to the system)");
+        RefuseBundle(
+            "two libraries named " + conflict.name + ": " + Quoted(conflict.first.string()) +
+            " and " + Quoted(conflict.second.string()) + " (needed by " +
+            Quoted(conflict.secondNeededBy.string()) +
+            "); the bundle can carry only one (--exclude-library leaves it to the system)");
     }
     checkLibraryChoice(plan, options.libraryChoice, dependencies.neededNames);
     plan.libraries = std::move(dependencies.libraries);
@@ -138,8 +137,8 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
     }
     std::optional<fs::path> patchelf = FindOnPath("patchelf");
     if (!patchelf) {
-        refuse("patchelf, which sets the RUNPATH of the copies, is not on PATH "
-               "(Debian package patchelf)");
+        RefuseBundle("patchelf, which sets the RUNPATH of the copies, is not on PATH "
+                     "(Debian package patchelf)");
     }
     plan.patchelf = *patchelf;
 }
@@ -166,9 +165,10 @@ void floorOfResources(BundlePlan& plan) {
                            : machines.front();
     for (const FileArchitecture& machine : machines) {
         if (machine.architecture != reference.architecture) {
-            refuse(inQuotes(machine.file.string()) + " is for " + machine.architecture + " and " +
-                   inQuotes(reference.file.string()) + " for " + reference.architecture +
-                   ": a bundle holds the files of one machine (make one bundle for each)");
+            RefuseBundle(Quoted(machine.file.string()) + " is for " + machine.architecture +
+                         " and " + Quoted(reference.file.string()) + " for " +
+                         reference.architecture +
+                         ": a bundle holds the files of one machine (make one bundle for each)");
         }
     }
 }
@@ -184,8 +184,9 @@ void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
     const std::optional<VersionNeed>& glibc = plan.floor.glibc();
     if (!options.glibcFloor.empty() && glibc &&
         CompareVersions(glibc->version, options.glibcFloor) > 0) {
-        refuse(glibc->describe() + ", above the floor of glibc " + options.glibcFloor +
-               " (--glibc-floor): build it on a system with that C library, or raise the floor");
+        RefuseBundle(
+            glibc->describe() + ", above the floor of glibc " + options.glibcFloor +
+            " (--glibc-floor): build it on a system with that C library, or raise the floor");
     }
 }
 
@@ -193,24 +194,24 @@ void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
 // bundle's name (which names the launcher), is refused. A launch name the
 // author gives and no option overrides is the one the bundle starts.
 void checkAuthorInfo(plist_t author, const BundleOptions& options, BundlePlan& plan) {
-    std::vector<OptionKey> strings = {{"CFBundleExecutable", plan.name, "-o"}};
+    std::vector<OptionKey> strings = {{kInfoExecutableKey, plan.name, "-o"}};
     const auto given = [&](const char* key, const std::string& value, const char* option) {
         if (!value.empty()) {
             strings.push_back({key, value, option});
         }
     };
-    given("CFBundleIdentifier", options.identifier, "--identifier");
+    given(kInfoIdentifierKey, options.identifier, "--identifier");
     given(kBundleLaunchAppKey, options.launchName, "--launch");
-    given("CFBundleDisplayName", options.desktop.displayName, "--display-name");
-    given("LSApplicationCategoryType", options.desktop.category, "--category");
-    given("CFBundleIconFile", options.desktop.icon.empty() ? "" : ItemName(options.desktop.icon),
+    given(kInfoDisplayNameKey, options.desktop.displayName, "--display-name");
+    given(kInfoCategoryKey, options.desktop.category, "--category");
+    given(kInfoIconFileKey, options.desktop.icon.empty() ? "" : ItemName(options.desktop.icon),
           "--icon");
     std::vector<OptionKey> present;
     if (!options.documents.documentTypes.empty()) {
-        present.push_back({"CFBundleDocumentTypes", "", "--document-type"});
+        present.push_back({kInfoDocumentTypesKey, "", "--document-type"});
     }
     if (!options.documents.urlSchemes.empty()) {
-        present.push_back({"CFBundleURLTypes", "", "--url-scheme"});
+        present.push_back({kInfoURLTypesKey, "", "--url-scheme"});
     }
     RefuseContradictions(author, options.infoPlist, strings, present);
     plist_t passes = plist_dict_get_item(author, kBundleLaunchPassesArgumentsKey);
@@ -219,9 +220,9 @@ void checkAuthorInfo(plist_t author, const BundleOptions& options, BundlePlan& p
         plist_get_bool_val(passes, &passing);
     }
     if (options.documents.passArguments && (passes != nullptr && passing == 0)) {
-        refuse(inQuotes(options.infoPlist.string()) +
-               " sets " kBundleLaunchPassesArgumentsKey
-               " to false, but --pass-arguments asks for it");
+        RefuseBundle(Quoted(options.infoPlist.string()) +
+                     " sets " kBundleLaunchPassesArgumentsKey
+                     " to false, but --pass-arguments asks for it");
     }
     if (options.launchName.empty()) {
         plan.launchName = StringKey(author, kBundleLaunchAppKey).value_or(plan.launchName);
@@ -241,7 +242,7 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
             : options.output.filename().string();
     if (fileName.size() <= BundleLayout::applicationExtension.size() ||
         !fileName.ends_with(BundleLayout::applicationExtension)) {
-        refuse("output " + inQuotes(options.output.string()) + " must be named NAME.app");
+        RefuseBundle("output " + Quoted(options.output.string()) + " must be named NAME.app");
     }
     plan.name = fileName.substr(0, fileName.size() - BundleLayout::applicationExtension.size());
     checkMacName(plan.name, "bundle name");
@@ -257,37 +258,36 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     for (const fs::path& resource : options.resources) {
         std::error_code error;
         if (!fs::exists(fs::symlink_status(resource, error))) {
-            refuse(inQuotes(resource.string()) + " does not exist");
+            RefuseBundle(Quoted(resource.string()) + " does not exist");
         }
         std::string name = ItemName(resource);
         if (!names.insert(name).second) {
-            refuse("two resources are named " + inQuotes(name));
+            RefuseBundle("two resources are named " + Quoted(name));
         }
         if (name == plan.launchName) {
             launched = &resource;
         }
     }
     if (launched == nullptr) {
-        refuse("no resource is named " + inQuotes(plan.launchName));
+        RefuseBundle("no resource is named " + Quoted(plan.launchName));
     }
     checkMacName(plan.launchName, "program name");
     checkLaunchedItem(*launched);
-    plan.resources = PlanResourceCopies(options.resources);
-    plan.warnings = plan.resources.warnings;
+    plan.resources = PlanResourceCopies(options.resources, plan.warnings);
     CheckDesktopOptions(options.desktop);
     if (!options.desktop.icon.empty() && names.contains(ItemName(options.desktop.icon))) {
-        refuse("two resources are named " + inQuotes(ItemName(options.desktop.icon)));
+        RefuseBundle("two resources are named " + Quoted(ItemName(options.desktop.icon)));
     }
     plan.desktop = options.desktop;
     for (const DocumentTypeOption& type : ReadDocumentTypes(options.documents)) {
         if (!type.icon.empty() && !names.insert(ItemName(type.icon)).second) {
-            refuse("two resources are named " + inQuotes(ItemName(type.icon)));
+            RefuseBundle("two resources are named " + Quoted(ItemName(type.icon)));
         }
     }
     plan.documents = options.documents;
 
     const std::optional<std::string> authorIdentifier =
-        plan.authorInfo ? StringKey(plan.authorInfo.get(), "CFBundleIdentifier") : std::nullopt;
+        plan.authorInfo ? StringKey(plan.authorInfo.get(), kInfoIdentifierKey) : std::nullopt;
     plan.identifier = !options.identifier.empty() ? options.identifier
                       : authorIdentifier          ? *authorIdentifier
                                                   : defaultIdentifier(plan.name);
@@ -296,7 +296,7 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     std::error_code error;
     if (!options.listLibraries && fs::exists(fs::symlink_status(plan.output, error))) {
         if (!options.force) {
-            refuse(inQuotes(plan.output.string()) + " exists (use --force to replace it)");
+            RefuseBundle(Quoted(plan.output.string()) + " exists (use --force to replace it)");
         }
         plan.replaceOutput = true;
     }

@@ -37,6 +37,8 @@ struct BundleRefusal {
     std::string message;
 };
 
+[[noreturn]] inline void RefuseBundle(const std::string& message) { throw BundleRefusal{message}; }
+
 /// Checks the options against the file system and fills in the defaults.
 /// Finds the libraries the bundle carries. Throws BundleRefusal for a missing
 /// program, launcher or library (unless allowed), a dangling link, a name the

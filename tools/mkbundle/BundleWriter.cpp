@@ -1,5 +1,6 @@
 #include "BundleWriter.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BundleCheck.h"
 #include "Command.h"
 #include "CoreFoundation/CoreFoundation.h"
@@ -16,8 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* applicationPackageType = "APPL";
 
 // Removes the unfinished bundle on every way out but success.
 struct PartialBundle {
@@ -106,10 +105,10 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
                                     fs::perms::others_exec);
 
     std::vector<std::pair<std::string, std::string>> entries = {
-        {"CFBundleExecutable", plan.name},
-        {"CFBundleIdentifier", plan.identifier},
-        {"CFBundleName", plan.name},
-        {"CFBundlePackageType", applicationPackageType},
+        {kInfoExecutableKey, plan.name},
+        {kInfoIdentifierKey, plan.identifier},
+        {kInfoNameKey, plan.name},
+        {kInfoPackageTypeKey, kApplicationPackageType},
         {kBundleLaunchAppKey, plan.launchName},
     };
     for (auto& entry : DesktopInfoPlistEntries(plan.desktop)) {

@@ -1,5 +1,6 @@
 #include "Dependencies.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BaseSystem.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "ElfFile.h"

@@ -1,6 +1,9 @@
 #include "DesktopOptions.h"
 
 #include "BundlePlan.h"
+#include "TypeNames.h"
+
+#include "AppInterface/BundleConventions.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,17 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view categoryPrefix = "public.app-category.";
-constexpr std::string_view localizationExtension = ".lproj";
-constexpr const char* infoPlistStrings = "InfoPlist.strings";
-constexpr const char* displayNameKey = "CFBundleDisplayName";
-
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
+constexpr std::string_view categoryPrefix = kApplicationCategoryPrefix;
 
 bool isLanguage(const std::string& language) {
     return !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
+        return IsAsciiAlphanumeric(c) || c == '-' || c == '_';
     });
 }
 
@@ -60,17 +57,18 @@ void writeText(const fs::path& path, const std::string& text) {
 void CheckDesktopOptions(const DesktopOptions& options) {
     std::error_code error;
     if (!options.icon.empty() && !fs::is_regular_file(options.icon, error)) {
-        refuse("icon '" + options.icon.string() + "' is not a file");
+        RefuseBundle("icon '" + options.icon.string() + "' is not a file");
     }
     for (const std::string& given : options.localizedNames) {
         const auto [language, name] = splitLocalizedName(given);
         if (!isLanguage(language) || name.empty()) {
-            refuse("localized name '" + given + "' is not LANG=NAME");
+            RefuseBundle("localized name '" + given + "' is not LANG=NAME");
         }
     }
     if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||
                                       options.category.size() == categoryPrefix.size())) {
-        refuse("category '" + options.category + "' is not public.app-category.NAME");
+        RefuseBundle("category '" + options.category +
+                     "' is not " kApplicationCategoryPrefix "NAME");
     }
 }
 
@@ -78,13 +76,13 @@ std::vector<std::pair<std::string, std::string>>
 DesktopInfoPlistEntries(const DesktopOptions& options) {
     std::vector<std::pair<std::string, std::string>> entries;
     if (!options.displayName.empty()) {
-        entries.emplace_back(displayNameKey, options.displayName);
+        entries.emplace_back(kInfoDisplayNameKey, options.displayName);
     }
     if (!options.icon.empty()) {
-        entries.emplace_back("CFBundleIconFile", options.icon.filename().string());
+        entries.emplace_back(kInfoIconFileKey, options.icon.filename().string());
     }
     if (!options.category.empty()) {
-        entries.emplace_back("LSApplicationCategoryType", options.category);
+        entries.emplace_back(kInfoCategoryKey, options.category);
     }
     return entries;
 }
@@ -103,8 +101,10 @@ void WriteDesktopResources(const DesktopOptions& options, const fs::path& resour
     }
     for (const std::string& given : options.localizedNames) {
         const auto [language, name] = splitLocalizedName(given);
-        const fs::path folder = resources / (language + std::string(localizationExtension));
+        const fs::path folder =
+            resources / (language + std::string(BundleLayout::localizationExtension));
         fs::create_directories(folder);
-        writeText(folder / infoPlistStrings, StringsFileText({{displayNameKey, name}}));
+        writeText(folder / (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
+                  StringsFileText({{kInfoDisplayNameKey, name}}));
     }
 }

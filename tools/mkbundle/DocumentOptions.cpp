@@ -3,13 +3,13 @@
 #include "BundlePlan.h"
 #include "TypeNames.h"
 
+#include "AppInterface/BundleConventions.h"
+
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -27,8 +27,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 DocumentTypeOption readDocumentType(const std::string& given) {
     const std::vector<std::string> parts = split(given, ':');
     const auto bad = [&](const std::string& why) {
-        refuse("--document-type '" + given + "': " + why +
-               " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
+        RefuseBundle("--document-type '" + given + "': " + why +
+                     " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
     };
     if (parts.size() < 3 || parts.size() > 4) {
         bad("not three or four parts");
@@ -72,9 +72,9 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
     }
     for (const std::string& scheme : options.urlSchemes) {
         if (!IsUrlScheme(scheme)) {
-            refuse("--url-scheme '" + scheme +
-                   "' is not a URL scheme (a letter, then letters, "
-                   "digits, '+', '-' or '.'; no ':')");
+            RefuseBundle("--url-scheme '" + scheme +
+                         "' is not a URL scheme (a letter, then letters, "
+                         "digits, '+', '-' or '.'; no ':')");
         }
     }
     return types;
@@ -87,27 +87,27 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
         plist_t documents = plist_new_array();
         for (const DocumentTypeOption& type : types) {
             plist_t entry = plist_new_dict();
-            plist_dict_set_item(entry, "CFBundleTypeName", plist_new_string(type.name.c_str()));
-            plist_dict_set_item(entry, "CFBundleTypeRole", plist_new_string("Editor"));
-            plist_dict_set_item(entry, "CFBundleTypeExtensions", stringArray(type.extensions));
-            plist_dict_set_item(entry, "CFBundleTypeMIMETypes", stringArray({type.mimeType}));
+            plist_dict_set_item(entry, kDocumentTypeNameKey, plist_new_string(type.name.c_str()));
+            plist_dict_set_item(entry, kDocumentTypeRoleKey, plist_new_string("Editor"));
+            plist_dict_set_item(entry, kDocumentTypeExtensionsKey, stringArray(type.extensions));
+            plist_dict_set_item(entry, kDocumentTypeMIMETypesKey, stringArray({type.mimeType}));
             if (!type.icon.empty()) {
-                plist_dict_set_item(entry, "CFBundleTypeIconFile",
+                plist_dict_set_item(entry, kDocumentTypeIconFileKey,
                                     plist_new_string(type.icon.filename().c_str()));
             }
             plist_array_append_item(documents, entry);
         }
-        plist_dict_set_item(dictionary, "CFBundleDocumentTypes", documents);
+        plist_dict_set_item(dictionary, kInfoDocumentTypesKey, documents);
     }
     if (!options.urlSchemes.empty()) {
         plist_t urls = plist_new_array();
         for (const std::string& scheme : options.urlSchemes) {
             plist_t entry = plist_new_dict();
-            plist_dict_set_item(entry, "CFBundleURLName", plist_new_string(scheme.c_str()));
-            plist_dict_set_item(entry, "CFBundleURLSchemes", stringArray({scheme}));
+            plist_dict_set_item(entry, kURLTypeNameKey, plist_new_string(scheme.c_str()));
+            plist_dict_set_item(entry, kURLTypeSchemesKey, stringArray({scheme}));
             plist_array_append_item(urls, entry);
         }
-        plist_dict_set_item(dictionary, "CFBundleURLTypes", urls);
+        plist_dict_set_item(dictionary, kInfoURLTypesKey, urls);
     }
 }
 

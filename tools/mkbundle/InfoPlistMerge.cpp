@@ -1,5 +1,6 @@
 #include "InfoPlistMerge.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BundlePlan.h"
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 // An Info.plist is small; a bigger file is not one.
 constexpr std::uintmax_t largestInfoPlist = std::uintmax_t{1} << 20;
-
-[[noreturn]] void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -31,8 +30,8 @@ void setWhereAbsent(plist_t dictionary, const char* key, plist_t value) {
 SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > largestInfoPlist) {
-        refuse(quoted(path.string()) +
-               " is not an Info.plist file (a regular file of at most 1 MiB)");
+        RefuseBundle(quoted(path.string()) +
+                     " is not an Info.plist file (a regular file of at most 1 MiB)");
     }
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
@@ -41,7 +40,7 @@ SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     SharedPlist plist(root, [](void* node) { plist_free(node); });
     if (!plist || plist_get_node_type(root) != PLIST_DICT) {
-        refuse(quoted(path.string()) + " is not a property list holding a dictionary");
+        RefuseBundle(quoted(path.string()) + " is not a property list holding a dictionary");
     }
     return plist;
 }
@@ -67,15 +66,15 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
         }
         const std::optional<std::string> value = StringKey(dictionary, given.key);
         if (value != given.value) {
-            refuse(quoted(path.string()) + " sets " + given.key + " to " +
-                   (value ? quoted(*value) : "a value that is no string") + ", but " +
-                   given.option + " gives " + quoted(given.value));
+            RefuseBundle(quoted(path.string()) + " sets " + given.key + " to " +
+                         (value ? quoted(*value) : "a value that is no string") + ", but " +
+                         given.option + " gives " + quoted(given.value));
         }
     }
     for (const OptionKey& given : present) {
         if (plist_dict_get_item(dictionary, given.key) != nullptr) {
-            refuse(quoted(path.string()) + " has its own " + given.key + ", and " + given.option +
-                   " would replace it");
+            RefuseBundle(quoted(path.string()) + " has its own " + given.key + ", and " +
+                         given.option + " would replace it");
         }
     }
 }
@@ -89,14 +88,13 @@ plist_t MergedInfoPlist(plist_t author,
     for (const auto& [key, value] : entries) {
         setWhereAbsent(dictionary, key.c_str(), plist_new_string(value.c_str()));
     }
-    for (const char* key : {"CFBundleDocumentTypes", "CFBundleURLTypes"}) {
+    for (const char* key : {kInfoDocumentTypesKey, kInfoURLTypesKey}) {
         if (plist_t value = plist_dict_get_item(keys.get(), key)) {
             setWhereAbsent(dictionary, key, plist_copy(value));
         }
     }
-    const bool opensSomething =
-        plist_dict_get_item(dictionary, "CFBundleDocumentTypes") != nullptr ||
-        plist_dict_get_item(dictionary, "CFBundleURLTypes") != nullptr;
+    const bool opensSomething = plist_dict_get_item(dictionary, kInfoDocumentTypesKey) != nullptr ||
+                                plist_dict_get_item(dictionary, kInfoURLTypesKey) != nullptr;
     if (documents.passArguments || opensSomething) {
         setWhereAbsent(dictionary, kBundleLaunchPassesArgumentsKey, plist_new_bool(1));
     }

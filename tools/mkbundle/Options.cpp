@@ -2,12 +2,14 @@
 
 #include "SystemFloor.h"
 
+#include "AppInterface/BundleConventions.h"
+
 const char* const usageText =
     "usage: mkbundle [--launch NAME] [--identifier ID] [--launcher PATH] [--force]\n"
     "                [--bundle-libraries] [--include-library NAME] [--exclude-library NAME]\n"
     "                [--allow-missing] [--list-libraries] [--glibc-floor X.Y]\n"
     "                [--icon FILE] [--display-name NAME] [--localized-name LANG=NAME]...\n"
-    "                [--category public.app-category.KIND]\n"
+    "                [--category " kApplicationCategoryPrefix "KIND]\n"
     "                [--pass-arguments] [--document-type NAME:EXT[,EXT...]:MIME/TYPE[:ICON]]...\n"
     "                [--url-scheme SCHEME]... [--info-plist FILE]\n"
     "                -o NAME.app PROGRAM [RESOURCE...]\n"

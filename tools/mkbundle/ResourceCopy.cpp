@@ -1,7 +1,9 @@
 #include "ResourceCopy.h"
 
+#include "AppInterface/BundleConventions.h"
 #include "BundlePlan.h"
 #include "CoreFoundation/CoreFoundation.h"
+#include "Quoted.h"
 
 #include <algorithm>
 
@@ -11,10 +13,10 @@ namespace {
 
 constexpr fs::perms setIdBits = fs::perms::set_uid | fs::perms::set_gid;
 
-std::string inQuotes(const fs::path& path) { return "'" + path.string() + "'"; }
-
 class Planner {
 public:
+    explicit Planner(std::vector<std::string>& warnings) : warnings(warnings) {}
+
     ResourceCopies copies;
 
     // `item` is what the user gave or what a folder holds; `inTree` its place
@@ -25,8 +27,8 @@ public:
         if (fs::is_symlink(own)) {
             const fs::path target = fs::read_symlink(item, error);
             if (!fs::exists(fs::status(item, error))) {
-                refuse(inQuotes(item) + " is a link to " + inQuotes(target) +
-                       ", which does not exist: give the file itself");
+                RefuseBundle(Quoted(item.string()) + " is a link to " + Quoted(target.string()) +
+                             ", which does not exist: give the file itself");
             }
             if (staysInside(inTree, target)) {
                 copies.entries.push_back({ResourceEntry::Kind::link, item, inBundle, target});
@@ -36,22 +38,21 @@ public:
         const fs::file_status status = fs::status(item, error);
         if (fs::is_regular_file(status)) {
             if ((status.permissions() & setIdBits) != fs::perms::none) {
-                copies.warnings.push_back(inQuotes(item) +
-                                          " is set-user-ID or set-group-ID; its copy in the bundle "
-                                          "is not, since the loader would ignore its $ORIGIN");
+                warnings.push_back(Quoted(item.string()) +
+                                   " is set-user-ID or set-group-ID; its copy in the bundle "
+                                   "is not, since the loader would ignore its $ORIGIN");
             }
             copies.entries.push_back({ResourceEntry::Kind::file, item, inBundle, {}});
         } else if (fs::is_directory(status)) {
             addFolder(item, inBundle, inTree);
         } else {
-            refuse(inQuotes(item) + " is not a file, a folder or a link");
+            RefuseBundle(Quoted(item.string()) + " is not a file, a folder or a link");
         }
     }
 
 private:
+    std::vector<std::string>& warnings;
     std::vector<fs::path> openFolders; // the real folders being copied, outermost first
-
-    [[noreturn]] static void refuse(const std::string& message) { throw BundleRefusal{message}; }
 
     // A relative link inside a resource folder whose target, taken from the
     // link's own place, stays within that folder: its copy points into the copy.
@@ -67,8 +68,9 @@ private:
     void addFolder(const fs::path& folder, const fs::path& inBundle, const fs::path& inTree) {
         const fs::path real = fs::canonical(folder);
         if (std::ranges::find(openFolders, real) != openFolders.end()) {
-            refuse(inQuotes(folder) + " leads back to a folder that holds it: it would be "
-                                      "copied forever");
+            RefuseBundle(Quoted(folder.string()) +
+                         " leads back to a folder that holds it: it would be "
+                         "copied forever");
         }
         copies.entries.push_back({ResourceEntry::Kind::folder, folder, inBundle, {}});
         openFolders.push_back(real);
@@ -87,8 +89,9 @@ private:
 
 } // namespace
 
-ResourceCopies PlanResourceCopies(const std::vector<fs::path>& resources) {
-    Planner planner;
+ResourceCopies PlanResourceCopies(const std::vector<fs::path>& resources,
+                                  std::vector<std::string>& warnings) {
+    Planner planner(warnings);
     for (const fs::path& resource : resources) {
         const std::string name = ItemName(resource);
         planner.add(resource, fs::path(BundleLayout::resources) / name, name);

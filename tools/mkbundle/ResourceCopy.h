@@ -17,16 +17,16 @@ struct ResourceEntry {
 
 struct ResourceCopies {
     std::vector<ResourceEntry> entries; // each folder before what it holds
-    std::vector<std::string> warnings;  // one line each, for the user
 };
 
 /// Plans the copies of `resources` into Contents/Resources. Inside a resource
 /// folder, a relative link that stays inside the folder stays a link; every
 /// other link is replaced by a copy of what it names. Set-user-ID and
-/// set-group-ID bits are dropped, with a warning. Throws BundleRefusal for a
-/// link that names nothing, a link to a folder that holds it, or an item that
-/// is no file, folder or link.
-ResourceCopies PlanResourceCopies(const std::vector<std::filesystem::path>& resources);
+/// set-group-ID bits are dropped, with a line added to `warnings`. Throws
+/// BundleRefusal for a link that names nothing, a link to a folder that holds
+/// it, or an item that is no file, folder or link.
+ResourceCopies PlanResourceCopies(const std::vector<std::filesystem::path>& resources,
+                                  std::vector<std::string>& warnings);
 
 /// Writes the planned copies into the bundle at `bundle`. Throws
 /// std::filesystem::filesystem_error.

@@ -5,7 +5,10 @@
 #include "ElfFile.h"
 #include "LibrarySearch.h"
 #include "MacRomanName.h"
+#include "Quoted.h"
 #include "SystemFloor.h"
+
+#include "AppInterface/BundleConventions.h"
 
 #include <unistd.h>
 
@@ -22,16 +25,6 @@ constexpr const char* remake = "make the bundle again with mkbundle";
 // The most the launcher converts: 255 bytes of Mac Roman and the NUL.
 constexpr CFIndex launchNameBuffer = 256;
 constexpr std::string_view interpreterMark = "#!";
-
-std::string inQuotes(const fs::path& path) { return "'" + path.string() + "'"; }
-
-CFOwned<CFBundleRef> bundleReader(const fs::path& bundle) {
-    const std::string& bytes = bundle.native();
-    CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
-        static_cast<CFIndex>(bytes.size()), true));
-    return CFOwned<CFBundleRef>(url ? CFBundleCreate(kCFAllocatorDefault, url.get()) : nullptr);
-}
 
 // The machine names in the architectures key: an array of strings, or one.
 std::optional<std::vector<std::string>> architecturesIn(CFTypeRef value) {
@@ -115,7 +108,7 @@ public:
     std::vector<BundleProblem> check() {
         std::error_code error;
         if (!fs::is_directory(bundle, error)) {
-            problem(inQuotes(bundle) + " is not a bundle folder");
+            problem(Quoted(bundle.string()) + " is not a bundle folder");
             return problems;
         }
         if (std::optional<fs::path> item = launchItem()) {
@@ -172,9 +165,9 @@ private:
                     std::string(remake));
             return std::nullopt;
         }
-        CFOwned<CFBundleRef> reader = bundleReader(bundle);
+        CFOwned<CFBundleRef> reader = BundleAt(bundle);
         if (!reader) {
-            problem(inQuotes(bundle) + " is not a bundle folder");
+            problem(Quoted(bundle.string()) + " is not a bundle folder");
             return std::nullopt;
         }
         checkSystem(reader.get());
@@ -184,7 +177,7 @@ private:
             // A property list that reads gives some key; a damaged one none.
             const bool readable =
                 CFBundleGetIdentifier(reader.get()) != nullptr ||
-                CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR("CFBundleExecutable"));
+                CFBundleGetValueForInfoDictionaryKey(reader.get(), CFSTR(kInfoExecutableKey));
             problem(readable ? "Contents/Info.plist has no " kBundleLaunchAppKey
                                " key naming the item in Resources to start: add it, or " +
                                    std::string(remake)
@@ -203,7 +196,7 @@ private:
         const bool converts = CFStringGetCString(static_cast<CFStringRef>(value), macRoman,
                                                  launchNameBuffer, kCFStringEncodingMacRoman);
         if (std::optional<std::string> trouble = MacNameProblem(*name); trouble || !converts) {
-            problem("the item to start, " + inQuotes(*name) + ", " +
+            problem("the item to start, " + Quoted(*name) + ", " +
                     trouble.value_or("is longer than 255 bytes in Mac Roman") + ": rename it and " +
                     remake);
             return std::nullopt;
@@ -225,7 +218,8 @@ private:
         }
         const fs::file_status status = fs::status(item, error);
         if (fs::is_symlink(own) && !fs::exists(status)) {
-            problem(shown(item) + " is a link to " + inQuotes(fs::read_symlink(item, error)) +
+            problem(shown(item) + " is a link to " +
+                    Quoted(fs::read_symlink(item, error).string()) +
                     ", which does not exist on this machine: make the bundle again; mkbundle "
                     "now copies the file a link names");
             return;
@@ -265,7 +259,7 @@ private:
         }
         const fs::path interpreter = line.substr(start, line.find_first_of(" \t", start) - start);
         if (access(interpreter.c_str(), X_OK) != 0) {
-            problem(shown(item) + " is a script for " + inQuotes(interpreter) +
+            problem(shown(item) + " is a script for " + Quoted(interpreter.string()) +
                     ", which is not on this machine: install it");
         }
     }
@@ -322,7 +316,7 @@ private:
             for (const std::string& name : needer.elf.needed) {
                 std::optional<FoundLibrary> found = name.find('/') == std::string::npos
                                                         ? search.find(name, needer.elf, folders.own)
-                                                        : openedAsIs(name, needer.elf);
+                                                        : LoadableLibrary(name, needer.elf);
                 if (!found) {
                     problem(shown(needer.path) + " needs " + name +
                                 ", which the loader does not find on this machine (not in "
@@ -341,14 +335,6 @@ private:
         }
     }
 
-    static std::optional<FoundLibrary> openedAsIs(const std::string& path, const ElfFile& needer) {
-        std::optional<ElfFile> elf = ReadElfFile(path);
-        if (elf && needer.canLoad(*elf)) {
-            return FoundLibrary{path, std::move(*elf)};
-        }
-        return std::nullopt;
-    }
-
     void checkVersions(const Loaded& needer, const std::string& name, const FoundLibrary& found) {
         const auto wanted = needer.elf.versionsNeeded.find(name);
         // A C library too old for the bundle was said once already.
@@ -359,7 +345,7 @@ private:
             if (std::ranges::find(found.elf.versionsDefined, version) ==
                 found.elf.versionsDefined.end()) {
                 problem(shown(needer.path) + " needs version " + version + " of " + name +
-                        ", which this machine's " + inQuotes(shown(found.path)) + " lacks: " +
+                        ", which this machine's " + Quoted(shown(found.path)) + " lacks: " +
                         (IsCLibraryPart(name)
                              ? std::string("build it against an older C library (on an older "
                                            "system), or run it on a newer one")
@@ -376,6 +362,6 @@ private:
 std::vector<BundleProblem> CheckBundle(const fs::path& bundle) { return Checker(bundle).check(); }
 
 std::vector<std::string> SystemMismatches(const fs::path& bundle) {
-    CFOwned<CFBundleRef> reader = bundleReader(bundle);
+    CFOwned<CFBundleRef> reader = BundleAt(bundle);
     return reader ? systemMismatches(reader.get()).lines() : std::vector<std::string>{};
 }

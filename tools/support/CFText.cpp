@@ -29,3 +29,11 @@ CFOwned<CFStringRef> MakeString(const std::string& text) {
     return CFOwned<CFStringRef>(
         CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8));
 }
+
+CFOwned<CFBundleRef> BundleAt(const std::filesystem::path& folder) {
+    const std::string& bytes = folder.native();
+    const CFOwned<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
+        static_cast<CFIndex>(bytes.size()), true));
+    return CFOwned<CFBundleRef>(url ? CFBundleCreate(kCFAllocatorDefault, url.get()) : nullptr);
+}

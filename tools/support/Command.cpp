@@ -1,6 +1,9 @@
 #include "Command.h"
 
+#include "FileDescriptor.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 extern char** environ;
 
 namespace {
+
+constexpr int signalBase = 128;
 
 std::string readToEnd(int descriptor) {
     std::string text;
@@ -26,40 +31,76 @@ std::string readToEnd(int descriptor) {
     }
 }
 
+// What posix_spawn is told, released on every way out.
+class SpawnSettings {
+public:
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : signalBase + WTERMSIG(status);
+}
+
 } // namespace
 
 CommandRun RunCommand(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments) {
+                      const std::vector<std::string>& arguments, CommandOutput output) {
     CommandRun run;
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return run;
+    SpawnSettings settings;
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
+    if (output == CommandOutput::captured) {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            return run;
+        }
+        readEnd = FileDescriptor(pipeEnds[0]);
+        writeEnd = FileDescriptor(pipeEnds[1]);
+        posix_spawn_file_actions_adddup2(&settings.actions, writeEnd.get(), STDOUT_FILENO);
+    } else if (output == CommandOutput::discarded) {
+        posix_spawn_file_actions_addopen(&settings.actions, STDOUT_FILENO, "/dev/null", O_WRONLY,
+                                         0);
+        posix_spawn_file_actions_adddup2(&settings.actions, STDOUT_FILENO, STDERR_FILENO);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = posix_spawn(&pid, program.c_str(), &settings.actions, &settings.attributes,
+                                    argv.data(), environ);
     // Ours closed, the pipe ends when the program's copy does.
-    close(pipeEnds[1]);
-    if (spawned == 0) {
-        run.output = readToEnd(pipeEnds[0]);
-        int status = 0;
-        pid_t ended;
-        do {
-            ended = waitpid(pid, &status, 0);
-        } while (ended < 0 && errno == EINTR);
-        if (ended == pid && WIFEXITED(status)) {
-            run.status = WEXITSTATUS(status);
-        }
+    writeEnd = FileDescriptor();
+    if (spawned != 0) {
+        return run;
     }
-    close(pipeEnds[0]);
+    if (readEnd.isOpen()) {
+        run.output = readToEnd(readEnd.get());
+    }
+    run.status = waitFor(pid);
     return run;
 }
 

@@ -1,4 +1,5 @@
-// Running the system's tools (the loader's cache, patchelf) from the bundle tools.
+// Running other programs from the bundle tools: the loader's cache, patchelf,
+// the desktop's cache tools, a bundle's launcher.
 #pragma once
 
 #include <filesystem>
@@ -6,15 +7,25 @@
 #include <string>
 #include <vector>
 
-struct CommandRun {
-    int status = -1;    // the exit status; -1 when it could not start or did not exit
-    std::string output; // what it wrote on standard output
+/// Where a program's standard output and errors go.
+enum class CommandOutput {
+    captured,  // its output into CommandRun::output; its errors ours, so that they reach the user
+    shared,    // both ours
+    discarded, // both to /dev/null
 };
 
-/// Runs `program` with `arguments` and waits for it. Its standard error is
-/// ours, so that its own messages reach the user.
+struct CommandRun {
+    /// Its exit status, or 128 plus the signal that ended it; -1 when it could
+    /// not be started.
+    int status = -1;
+    std::string output; // its standard output, when captured
+};
+
+/// Runs `program` with `arguments` and waits for it. It starts with no signal
+/// blocked, whatever the caller blocks (the watcher blocks those that end it).
 CommandRun RunCommand(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments);
+                      const std::vector<std::string>& arguments,
+                      CommandOutput output = CommandOutput::captured);
 
 /// The executable file named `name` in the folders of PATH, or nothing.
 std::optional<std::filesystem::path> FindOnPath(const std::string& name);

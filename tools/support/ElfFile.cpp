@@ -1,5 +1,7 @@
 #include "ElfFile.h"
 
+#include "FileDescriptor.h"
+
 #include <fcntl.h>
 #include <gelf.h>
 #include <sys/stat.h>
@@ -10,15 +12,6 @@
 #include <memory>
 
 namespace {
-
-struct OpenFile {
-    int descriptor;
-    ~OpenFile() {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-    }
-};
 
 // The entries of a section, each read by `read(data, index)` until it answers false.
 // What the version sections say before they can be joined to the symbols:
@@ -209,13 +202,13 @@ std::optional<ElfFile> ReadElfFile(const std::filesystem::path& path) {
     }
     // Not blocking, so that a FIFO standing where a library is looked for
     // cannot hold the open; fstat then turns it away.
-    OpenFile file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
-    if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    std::unique_ptr<Elf, decltype(&elf_end)> elf(
-        elf_begin(file.descriptor, ELF_C_READ_MMAP, nullptr), &elf_end);
+    std::unique_ptr<Elf, decltype(&elf_end)> elf(elf_begin(file.get(), ELF_C_READ_MMAP, nullptr),
+                                                 &elf_end);
     GElf_Ehdr header;
     if (elf == nullptr || elf_kind(elf.get()) != ELF_K_ELF ||
         gelf_getehdr(elf.get(), &header) == nullptr ||

@@ -92,15 +92,17 @@ SearchFolders FoldersFor(const ElfFile& file, const fs::path& origin,
     return folders;
 }
 
+std::optional<FoundLibrary> LoadableLibrary(const fs::path& path, const ElfFile& needer) {
+    std::optional<ElfFile> elf = ReadElfFile(path);
+    if (elf && needer.canLoad(*elf)) {
+        return FoundLibrary{path, std::move(*elf)};
+    }
+    return std::nullopt;
+}
+
 std::optional<FoundLibrary> LibrarySearch::find(const std::string& name, const ElfFile& needer,
                                                 const std::vector<fs::path>& ownFolders) {
-    auto tryFile = [&](const fs::path& path) -> std::optional<FoundLibrary> {
-        std::optional<ElfFile> elf = ReadElfFile(path);
-        if (elf && needer.canLoad(*elf)) {
-            return FoundLibrary{path, std::move(*elf)};
-        }
-        return std::nullopt;
-    };
+    auto tryFile = [&](const fs::path& path) { return LoadableLibrary(path, needer); };
     for (const fs::path& folder : ownFolders) {
         if (auto found = tryFile(folder / name)) {
             return found;

@@ -14,6 +14,11 @@ struct FoundLibrary {
     ElfFile elf;
 };
 
+/// The library at `path` when it is one that `needer` can load (built for the
+/// same machine); nothing otherwise.
+std::optional<FoundLibrary> LoadableLibrary(const std::filesystem::path& path,
+                                            const ElfFile& needer);
+
 /// The folders of a RUNPATH or RPATH, with `origin` for each $ORIGIN. A
 /// folder with $LIB or $PLATFORM, which name the machine that runs the
 /// program, is left out.

@@ -1,5 +1,6 @@
 #include "MacRomanName.h"
 
+#include "CFText.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "Files/Files.h"
 
@@ -15,16 +16,14 @@ constexpr const char* allowedCharacters =
 // The Mac Roman form of `text`, or nothing when it has none. Mac Roman never
 // takes more bytes than UTF-8, so the text's size is room enough.
 std::optional<std::string> macRoman(const std::string& text) {
-    CFStringRef string =
-        CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
-    if (string == nullptr) {
+    const CFOwned<CFStringRef> string = MakeString(text);
+    if (!string) {
         return std::nullopt;
     }
     std::string converted(text.size() + 1, '\0');
     const bool converts =
-        CFStringGetCString(string, converted.data(), static_cast<CFIndex>(converted.size()),
+        CFStringGetCString(string.get(), converted.data(), static_cast<CFIndex>(converted.size()),
                            kCFStringEncodingMacRoman);
-    CFRelease(string);
     if (!converts) {
         return std::nullopt;
     }
@@ -39,12 +38,9 @@ std::size_t characterLength(unsigned char lead) {
 // "'ł' (U+0142)"; a control character only by its number, so that a message
 // stays one line.
 std::string described(const std::string& character) {
-    CFStringRef string =
-        CFStringCreateWithCString(kCFAllocatorDefault, character.c_str(), kCFStringEncodingUTF8);
-    if (string == nullptr) {
+    if (!MakeString(character)) {
         return "a byte that is not UTF-8";
     }
-    CFRelease(string);
     const auto* bytes = reinterpret_cast<const unsigned char*>(character.data());
     unsigned long code =
         character.size() == 1 ? bytes[0] : bytes[0] & (0xFFu >> (character.size() + 1));

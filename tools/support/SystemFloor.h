@@ -11,10 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// The Info.plist keys that state the floor (literals, for CFSTR).
-#define kMinimumGlibcVersionKey "ZQMinimumGlibcVersion" // "2.31"
-#define kArchitecturesKey "ZQArchitectures"             // ["x86_64"]
-
 /// Dotted version numbers compared part by part as numbers: "2.9" < "2.28" <
 /// "2.31" < "2.31.1".
 std::strong_ordering CompareVersions(std::string_view one, std::string_view other);

@@ -10,17 +10,28 @@ constexpr std::size_t longestExtension = 64;
 constexpr std::size_t longestScheme = 64;
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAlphanumeric(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
 
 bool isRestrictedName(std::string_view name) {
     const auto allowed = [](char c) {
-        return isAlphanumeric(c) || std::string_view("!#$&-^_.+").find(c) != std::string_view::npos;
+        return IsAsciiAlphanumeric(c) ||
+               std::string_view("!#$&-^_.+").find(c) != std::string_view::npos;
     };
-    return !name.empty() && name.size() <= longestRestrictedName && isAlphanumeric(name[0]) &&
+    return !name.empty() && name.size() <= longestRestrictedName && IsAsciiAlphanumeric(name[0]) &&
            std::all_of(name.begin(), name.end(), allowed);
 }
 
 } // namespace
+
+bool IsAsciiAlphanumeric(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+
+std::string AsciiLowercase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
 
 bool IsMimeType(std::string_view name) {
     const std::size_t slash = name.find('/');
@@ -40,7 +51,7 @@ bool IsFileExtension(std::string_view extension) {
 
 bool IsUrlScheme(std::string_view scheme) {
     const auto allowed = [](char c) {
-        return isAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+        return IsAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
     };
     return !scheme.empty() && scheme.size() <= longestScheme && isLetter(scheme[0]) &&
            std::all_of(scheme.begin(), scheme.end(), allowed);

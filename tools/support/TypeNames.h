@@ -2,7 +2,15 @@
 // way by mkbundle, which writes them, and appbundle, which hands them on.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+/// An ASCII letter or digit, of which every name here is mostly made.
+bool IsAsciiAlphanumeric(char c);
+
+/// `text` with its ASCII capitals made small and every other byte kept: MIME
+/// types, extensions and URL schemes are matched whatever their case.
+std::string AsciiLowercase(std::string text);
 
 /// "media/subtype", each part a MIME restricted name (a letter or digit, then
 /// letters, digits and !#$&-^_.+, at most 127 bytes).

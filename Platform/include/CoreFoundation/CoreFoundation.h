@@ -5,8 +5,6 @@
 
 #include "MacTypes.h"
 
-#include <string_view>
-
 struct FSRef;
 
 using CFTypeRef = const void*;
@@ -176,36 +174,3 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBas
 /// Resolves the URL's path to a File Manager reference. False when it names
 /// nothing that exists. (Implemented with the File Manager.)
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef);
-
-// This system's bundles: where things lie inside one, relative to its folder,
-// and the key that names what a bundle's launcher starts. The platform, the
-// launcher, the bundle tool and the plug-in host all take them from here.
-namespace BundleLayout {
-
-inline constexpr std::string_view contents = "Contents";
-// The executable's folder inside Contents: the Mac's name, and the one other
-// Linux ports use.
-inline constexpr std::string_view executableFolders[] = {"MacOS", "Linux"};
-inline constexpr std::string_view executableFolder = "Contents/MacOS";
-
-inline constexpr std::string_view infoPlist = "Contents/Info.plist";
-inline constexpr std::string_view resources = "Contents/Resources";
-inline constexpr std::string_view plugIns = "Contents/PlugIns";
-inline constexpr std::string_view privateFrameworks = "Contents/Frameworks";
-inline constexpr std::string_view sharedFrameworks = "Contents/SharedFrameworks";
-inline constexpr std::string_view sharedSupport = "Contents/SharedSupport";
-inline constexpr std::string_view supportFiles = contents;
-
-inline constexpr std::string_view applicationExtension = ".app";
-
-} // namespace BundleLayout
-
-/// The Info.plist key naming the item in Resources that a bundle's launcher
-/// starts. A literal, so that CFSTR takes it.
-#define kBundleLaunchAppKey "ZQLaunchApp"
-/// The Info.plist Boolean key by which a bundle's launcher hands its arguments
-/// to the item it starts, as documents.
-#define kBundleLaunchPassesArgumentsKey "ZQLaunchPassesArguments"
-/// True when the bundle's Info.plist sets ZQLaunchPassesArguments to the Boolean
-/// true; any other value, or none, keeps the arguments back.
-bool BundleLaunchPassesArguments(CFBundleRef bundle);

@@ -4,10 +4,6 @@
 #include "Files/Files.h"
 #include "MacTypes.h"
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 /// A process, as the Process Manager names it. Here the low half is the pid and
 /// the high half 0.
 struct ProcessSerialNumber {
@@ -99,20 +95,3 @@ using LaunchPBPtr = LaunchParamBlockRec*;
 /// not end with a NUL, or an item that is no application; fnfErr for a missing
 /// item, permErr for a file that may not be executed.
 OSErr LaunchApplication(LaunchPBPtr launchParams);
-
-// This platform's help for callers, beside the Mac's services.
-namespace ProcessLaunch {
-
-/// The "open documents" parameters for `documents`, laid out as one block whose
-/// first element is the record and whose message follows it: pass data(). The
-/// documents must hold no NUL. Throws std::bad_alloc.
-std::vector<AppParameters> OpenDocumentsParameters(const std::vector<std::string>& documents);
-
-/// The document a command-line argument names: the argument as it is, except
-/// that a file URL of this host (file:///x, file://localhost/x,
-/// file://<host name>/x, file:/x) becomes the local path it names, decoded. A
-/// file URL with a query or fragment, or an escape that is malformed or names
-/// a NUL, stays as it is. Throws std::bad_alloc.
-std::string DocumentOfArgument(std::string_view argument);
-
-} // namespace ProcessLaunch

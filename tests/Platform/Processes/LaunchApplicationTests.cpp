@@ -4,6 +4,7 @@
 #include "AllocationFaults.h"
 #include "LaunchSupport.h"
 
+#include "AppInterface/ProcessLaunch.h"
 #include "Files/Files.h"
 #include "Processes/Processes.h"
 

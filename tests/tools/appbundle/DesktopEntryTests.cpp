@@ -5,6 +5,7 @@
 #include "Categories.h"
 #include "DesktopEntry.h"
 #include "Refusal.h"
+#include "Warning.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,21 @@ TEST(DesktopEntryText, EscapesValuesAsTheEntryFormatReadsThem) {
     };
     for (const auto& [value, escaped] : cases) {
         EXPECT_EQ(EscapedValue(value), escaped) << value;
+    }
+}
+
+// A bundle's value in a warning: one line, and cut short where it is long.
+TEST(WarningText, ShowsAValueOnOneLineAndCutShort) {
+    const std::string sixty(60, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Plain", "'Plain'"},
+        {"line\nbreak\x1b[31m", "'line\\nbreak\\x1b[31m'"},
+        {sixty, "'" + sixty + "'"},
+        {sixty + "y", "'" + sixty + "... (61 bytes)'"},
+        {std::string(59, 'x') + "\n\n", "'" + std::string(59, 'x') + "\\n... (61 bytes)'"},
+    };
+    for (const auto& [value, shown] : cases) {
+        EXPECT_EQ(Shown(value), shown) << value;
     }
 }
 
