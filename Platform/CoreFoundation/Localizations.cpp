@@ -1,9 +1,9 @@
 #include "Localizations.h"
 
 #include "AppInterface/BundleConventions.h"
+#include "AppInterface/FileDescriptor.h"
 #include "Files/Listing.h"
 #include "Support/AsciiCase.h"
-#include "Support/FileDescriptor.h"
 
 #include <algorithm>
 #include <dirent.h>

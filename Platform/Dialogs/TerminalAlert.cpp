@@ -1,7 +1,7 @@
 #include "TerminalAlert.h"
 
+#include "AppInterface/FileDescriptor.h"
 #include "Support/AsciiCase.h"
-#include "Support/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>

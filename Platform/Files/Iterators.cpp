@@ -4,12 +4,12 @@
 // kept listing while the folder is unchanged, else one read in one pass), so
 // that positions hold for its whole life. A batch asks the file system about a
 // child only for a reference, and only the first time any batch needs it.
+#include "AppInterface/FileDescriptor.h"
 #include "FaultPoints.h"
 #include "Items.h"
 #include "KeptListings.h"
 #include "MacNames.h"
 #include "Support/ErrnoResults.h"
-#include "Support/FileDescriptor.h"
 #include "Support/PathParts.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Listing.h"
 
-#include "Support/FileDescriptor.h"
+#include "AppInterface/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>

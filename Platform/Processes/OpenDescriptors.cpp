@@ -1,7 +1,7 @@
 #include "OpenDescriptors.h"
 
+#include "AppInterface/FileDescriptor.h"
 #include "Files/Listing.h"
-#include "Support/FileDescriptor.h"
 
 #include <charconv>
 #include <fcntl.h>

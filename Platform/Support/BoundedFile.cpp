@@ -1,6 +1,6 @@
 #include "AppInterface/BoundedFile.h"
 
-#include "Support/FileDescriptor.h"
+#include "AppInterface/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 
 std::optional<BoundedBytes> ReadBoundedFile(const char* path, std::size_t largest) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const platform::FileDescriptor file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status;
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size < 0 || static_cast<std::size_t>(status.st_size) > largest) {

@@ -1,7 +1,7 @@
 // Where desktop entries and icons go, and writing there without half-written files.
 #pragma once
 
-#include "FileDescriptor.h"
+#include "AppInterface/FileDescriptor.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Watcher.h"
 
+#include "AppInterface/FileDescriptor.h"
 #include "BundleInfo.h"
 #include "DataFolder.h"
-#include "FileDescriptor.h"
 #include "QuietPeriod.h"
 #include "Reconciliation.h"
 #include "Refusal.h"

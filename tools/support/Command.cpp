@@ -1,6 +1,6 @@
 #include "Command.h"
 
-#include "FileDescriptor.h"
+#include "AppInterface/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <signal.h>

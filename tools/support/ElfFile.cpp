@@ -1,6 +1,6 @@
 #include "ElfFile.h"
 
-#include "FileDescriptor.h"
+#include "AppInterface/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <gelf.h>

@@ -1,5 +1,5 @@
-// An open file descriptor of the bundle tools, closed on every way out of its
-// scope.
+// An open file descriptor, closed on every way out of its scope: the platform's
+// and the tools' one guard.
 #pragma once
 
 #include <unistd.h>
