@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-std::optional<std::string> BytesOf(ConstStr255Param text) {
+std::optional<std::string> bytesOf(ConstStr255Param text) {
     if (text == nullptr) {
         return std::nullopt;
     }
@@ -14,14 +14,14 @@ std::optional<std::string> BytesOf(ConstStr255Param text) {
 }
 
 // The three markers share one value, so one comparison serves every position.
-RecordedTitle TitleOf(ConstStringPtr title) {
+RecordedTitle titleOf(ConstStringPtr title) {
     if (title == nullptr) {
         return RecordedTitle::Absent();
     }
     if (title == kAlertDefaultOKText) {
         return RecordedTitle::Standard();
     }
-    return RecordedTitle::Own(*BytesOf(title));
+    return RecordedTitle::Own(*bytesOf(title));
 }
 
 } // namespace
@@ -45,9 +45,9 @@ void AlertRecorder::answer(DialogItemIndex itemHit, OSErr result) {
 OSErr AlertRecorder::record(AlertType alertType, ConstStr255Param error,
                             ConstStr255Param explanation, const AlertStdAlertParamRec& param,
                             DialogItemIndex& itemHit) {
-    recorded.push_back({alertType, BytesOf(error), BytesOf(explanation), param.movable,
-                        param.helpButton, param.filterProc != nullptr, TitleOf(param.defaultText),
-                        TitleOf(param.cancelText), TitleOf(param.otherText), param.defaultButton,
+    recorded.push_back({alertType, bytesOf(error), bytesOf(explanation), param.movable,
+                        param.helpButton, param.filterProc != nullptr, titleOf(param.defaultText),
+                        titleOf(param.cancelText), titleOf(param.otherText), param.defaultButton,
                         param.cancelButton, param.position});
     itemHit = answeredItem;
     return answeredResult;

@@ -32,14 +32,14 @@ struct Switch {
     bool wholeSeconds = false;
 };
 
-OSErr CountCall(Call call);
-BatchShape ShapeOfLastBatch();
-void GrainStamp(ItemStamp& stamp);
+OSErr countCall(Call call);
+BatchShape shapeOfLastBatch();
+void grainStamp(ItemStamp& stamp);
 
 // The File Manager consults the switch from the first time a test touches it;
 // the calls before are not counted, which no fault set "from now" can tell.
 Switch& theSwitch() {
-    static constexpr FileFaultHooks hooks{CountCall, ShapeOfLastBatch, GrainStamp};
+    static constexpr FileFaultHooks hooks{countCall, shapeOfLastBatch, grainStamp};
     static Switch s = [] {
         fileFaultHooks = &hooks;
         return Switch{};
@@ -49,7 +49,7 @@ Switch& theSwitch() {
 
 unsigned long& callsOf(Call call) { return theSwitch().calls[static_cast<std::size_t>(call)]; }
 
-OSErr CountCall(Call call) {
+OSErr countCall(Call call) {
     Switch& s = theSwitch();
     const unsigned long count = ++callsOf(call);
     const auto hit = std::find_if(s.faults.begin(), s.faults.end(),
@@ -62,7 +62,7 @@ OSErr CountCall(Call call) {
     return error;
 }
 
-BatchShape ShapeOfLastBatch() {
+BatchShape shapeOfLastBatch() {
     Switch& s = theSwitch();
     const unsigned long count = callsOf(Call::FSGetCatalogInfoBulk);
     const auto hit = std::find_if(s.shapes.begin(), s.shapes.end(),
@@ -75,7 +75,7 @@ BatchShape ShapeOfLastBatch() {
     return shape;
 }
 
-void GrainStamp(ItemStamp& stamp) {
+void grainStamp(ItemStamp& stamp) {
     if (theSwitch().wholeSeconds) {
         stamp.changedNanoseconds = 0;
         stamp.modifiedNanoseconds = 0;
