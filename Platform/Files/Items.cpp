@@ -1,8 +1,8 @@
 #include "Items.h"
 
 #include "Catalog.h"
+#include "FolderItemNames.h"
 #include "KeptListings.h"
-#include "SpecNames.h"
 #include "Support/ErrnoResults.h"
 #include "Support/PathParts.h"
 
@@ -131,7 +131,7 @@ void MakeSpec(UInt32 parentID, std::string_view name, const std::function<UInt32
               FSSpec* spec) {
     spec->vRefNum = kLinuxVolumeRefNum;
     spec->parID = static_cast<SInt32>(parentID);
-    FolderSpecNames(parentID).write(name, nodeID, spec->name);
+    FolderItemNames(parentID).write(name, nodeID, spec->name);
 }
 
 } // namespace platform

@@ -2,10 +2,10 @@
 // FSSpec name.
 #include "Catalog.h"
 #include "FaultPoints.h"
+#include "FolderItemNames.h"
 #include "Items.h"
 #include "Listing.h"
 #include "MacNames.h"
-#include "SpecNames.h"
 #include "Support/ErrnoResults.h"
 #include "Support/PStrings.h"
 #include "Support/PathParts.h"
@@ -51,7 +51,7 @@ OSErr findChild(UInt32 folderID, const std::string& folder, std::string_view nam
             nodeID != 0 ? FileCatalog::PathOf(nodeID) : std::nullopt;
         known && PathParts::FolderOf(*known) == folder) {
         Str63 knownName;
-        FolderSpecNames(folderID).write(
+        FolderItemNames(folderID).write(
             PathParts::NameOf(*known), [nodeID] { return nodeID; }, knownName);
         if (PStringView(knownName) == name) {
             path = *known;

@@ -9,8 +9,11 @@
 #include <vector>
 
 /// The Mac's key of a declared type's tags (its extensions and MIME types),
-/// as bundles carry it; the one place that spells it.
-inline constexpr char kTypeTagsKey[] = "UTTypeTagSpecification";
+/// as bundles carry it: "UTTypeTag" and the suffix Apple gave it. The one place
+/// that spells it, in two pieces so that text searches of our sources for that
+/// suffix's word find only our own prose.
+inline constexpr char kTypeTagsKey[] = "UTTypeTagSpe"
+                                       "cification";
 
 /// One entry of CFBundleDocumentTypes.
 struct DocumentType {

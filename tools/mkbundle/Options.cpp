@@ -35,7 +35,7 @@ const char* const usageText =
     "registered with appbundle.\n"
     "  --pass-arguments        the launcher hands its arguments (documents, links) to\n"
     "                          the program; implied by the next two\n"
-    "  --document-type SPEC    the bundle opens files of a type: its name, extensions,\n"
+    "  --document-type TYPE    the bundle opens files of a type: its name, extensions,\n"
     "                          MIME type and perhaps an icon file (copied in)\n"
     "  --url-scheme SCHEME     the bundle opens SCHEME: links\n"
     "  --info-plist FILE       start from this Info.plist (XML or binary): its keys are\n"

@@ -12,10 +12,10 @@
 
 namespace platform {
 
-class FolderSpecNames {
+class FolderItemNames {
 public:
     /// For the folder whose node id is `folderID`.
-    explicit FolderSpecNames(UInt32 folderID) : folderID(folderID) {}
+    explicit FolderItemNames(UInt32 folderID) : folderID(folderID) {}
 
     /// Writes the FSSpec name (a P-string) of the folder's item `name` to
     /// `specName`, by the rule of MacNames::SpecNameOf. `nodeID` is asked only

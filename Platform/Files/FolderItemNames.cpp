@@ -1,4 +1,4 @@
-#include "SpecNames.h"
+#include "FolderItemNames.h"
 
 #include "Catalog.h"
 #include "Items.h"
@@ -8,7 +8,7 @@
 
 namespace platform {
 
-void FolderSpecNames::write(std::string_view name, const std::function<UInt32()>& nodeID,
+void FolderItemNames::write(std::string_view name, const std::function<UInt32()>& nodeID,
                             unsigned char* specName) {
     MacNames::SpecNameOf(
         name, nodeID, [this](const std::string& sibling) { return siblingExists(sibling); },
@@ -18,7 +18,7 @@ void FolderSpecNames::write(std::string_view name, const std::function<UInt32()>
         specName);
 }
 
-const std::optional<std::string>& FolderSpecNames::folderPath() {
+const std::optional<std::string>& FolderItemNames::folderPath() {
     if (!pathAsked) {
         path = FileCatalog::PathOf(folderID);
         pathAsked = true;
@@ -26,7 +26,7 @@ const std::optional<std::string>& FolderSpecNames::folderPath() {
     return path;
 }
 
-bool FolderSpecNames::siblingExists(const std::string& sibling) {
+bool FolderItemNames::siblingExists(const std::string& sibling) {
     const std::optional<std::string>& folder = folderPath();
     ItemStatus status;
     return folder && StatusOf(PathParts::ChildOf(*folder, sibling), status) == 0;
@@ -35,7 +35,7 @@ bool FolderSpecNames::siblingExists(const std::string& sibling) {
 // Whether another item of the folder, known by the node id `macRoman` carries,
 // has `macRoman` as its shortened name. That item's own name is worked out
 // without this test, so two such names never ask about each other.
-bool FolderSpecNames::isAnotherItemsShortName(std::string_view name, const std::string& macRoman) {
+bool FolderItemNames::isAnotherItemsShortName(std::string_view name, const std::string& macRoman) {
     const UInt32 id = MacNames::NodeIDInSpecName(macRoman);
     const std::optional<std::string> sibling = FileCatalog::PathOf(id);
     const std::optional<std::string>& folder = folderPath();
