@@ -3,7 +3,6 @@
 // bundle's Resources folder, and end. A bundle that asks for it has the
 // launcher's arguments handed to that application as documents.
 
-#include "LaunchArguments.h"
 #include "UncaughtException.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -14,6 +13,7 @@
 #include "aString.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
     // for every other it is ignored.
     std::vector<AppParameters> documents;
     if (BundleLaunchPassesArguments(bundle)) {
-        documents = ProcessLaunch::OpenDocumentsParameters(DocumentsOfArguments(argc, argv));
+        std::vector<std::string> arguments;
+        for (int i = 1; i < argc; ++i) {
+            arguments.push_back(ProcessLaunch::DocumentOfArgument(argv[i]));
+        }
+        documents = ProcessLaunch::OpenDocumentsParameters(arguments);
         launchParams.launchAppParameters = documents.data();
     }
     // A refused launch is not reported: the launcher has no way to tell anyone.

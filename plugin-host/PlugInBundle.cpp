@@ -32,9 +32,6 @@ PlugInBundle::PlugInBundle(const std::string& path) {
     }
 }
 
-// Releasing the bundle unloads its executable.
-PlugInBundle::~PlugInBundle() = default;
-
 std::string PlugInBundle::GetBundlePath(const std::string& path) {
     const fs::path item = fs::absolute(path);
     std::error_code ignored;

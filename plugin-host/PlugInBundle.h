@@ -17,7 +17,6 @@ public:
     /// std::runtime_error with a one-line reason when there is no such bundle or
     /// its executable does not load.
     explicit PlugInBundle(const std::string& path);
-    ~PlugInBundle();
     PlugInBundle(const PlugInBundle&) = delete;
     PlugInBundle& operator=(const PlugInBundle&) = delete;
 
@@ -33,6 +32,7 @@ public:
 private:
     void* lookUpSymbol(const char* name) const;
 
+    // Releasing the bundle unloads its executable.
     CFOwned<CFBundleRef> bundle;
 };
 

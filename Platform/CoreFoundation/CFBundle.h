@@ -3,12 +3,10 @@
 #pragma once
 
 #include "BundleLocation.h"
-#include "CFDictionary.h"
 #include "CFObject.h"
 #include "InfoDictionary.h"
 #include "LoadedExecutable.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +39,13 @@ const InfoDictionary& LocalInfoOf(const __CFBundle& bundle);
 /// when it has none. Throws std::bad_alloc.
 std::string ExecutableNameOf(const __CFBundle& bundle);
 
-/// The path of the executable `name` in the bundle: Contents/MacOS/<name>, or
-/// Contents/Linux/<name> when only that exists. Throws std::bad_alloc.
+/// The path of the executable `name` in the first of the bundle's executable
+/// folders (Contents/MacOS, Contents/Linux) that has it; nothing when none has.
+/// Throws std::bad_alloc.
+std::optional<std::string> FoundExecutablePathOf(const __CFBundle& bundle, std::string_view name);
+
+/// The found path, or else Contents/MacOS/<name>, for a caller that reports why
+/// the executable is not there. Throws std::bad_alloc.
 std::string ExecutablePathOf(const __CFBundle& bundle, std::string_view name);
 
 } // namespace platform

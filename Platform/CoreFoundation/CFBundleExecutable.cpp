@@ -32,6 +32,14 @@ const __CFBundle* bundleOf(CFBundleRef bundle) {
     return CFObjectAs<__CFBundle>(bundle, CFTypeIDs::bundle);
 }
 
+// Where the executable `name` lies in one of the executable folders.
+std::string executableIn(const __CFBundle& bundle, std::string_view folder, std::string_view name) {
+    return PathParts::ChildOf(
+        PathParts::ChildOf(PathParts::ChildOf(bundle.location.folder, BundleLayout::contents),
+                           folder),
+        name);
+}
+
 // The executable's file name: the one the bundle names, else, when it names
 // none, the bundle's own. Empty when the name it gives is no file name: a path
 // would lead out of the bundle, and falling back would start another file.
@@ -59,19 +67,22 @@ std::string platform::ExecutableNameOf(const __CFBundle& bundle) {
     return name != nullptr && isFileName(name->utf8) ? name->utf8 : std::string();
 }
 
-std::string platform::ExecutablePathOf(const __CFBundle& bundle, std::string_view name) {
-    const auto contents = PathParts::ChildOf(bundle.location.folder, BundleLayout::contents);
-    std::string first;
+std::optional<std::string> platform::FoundExecutablePathOf(const __CFBundle& bundle,
+                                                           std::string_view name) {
     for (const auto folder : BundleLayout::executableFolders) {
-        std::string path = PathParts::ChildOf(PathParts::ChildOf(contents, folder), name);
+        std::string path = executableIn(bundle, folder, name);
         if (access(path.c_str(), F_OK) == 0) {
             return path;
         }
-        if (first.empty()) {
-            first = std::move(path);
-        }
     }
-    return first;
+    return std::nullopt;
+}
+
+std::string platform::ExecutablePathOf(const __CFBundle& bundle, std::string_view name) {
+    if (std::optional<std::string> found = FoundExecutablePathOf(bundle, name)) {
+        return std::move(*found);
+    }
+    return executableIn(bundle, BundleLayout::executableFolders[0], name);
 }
 
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
@@ -84,8 +95,8 @@ CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
         if (name.empty()) {
             return nullptr;
         }
-        std::string path = ExecutablePathOf(*object, name);
-        return access(path.c_str(), F_OK) == 0 ? MakeCFURL(std::move(path)) : nullptr;
+        std::optional<std::string> path = FoundExecutablePathOf(*object, name);
+        return path ? MakeCFURL(std::move(*path)) : nullptr;
     });
 }
 

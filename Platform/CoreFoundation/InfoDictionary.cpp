@@ -1,5 +1,7 @@
 #include "InfoDictionary.h"
 
+#include "AppInterface/CFOwned.h"
+
 #include "CFArray.h"
 #include "CFDictionary.h"
 #include "CFObject.h"
@@ -29,15 +31,12 @@ struct PlistFree {
 struct MallocFree {
     void operator()(void* memory) const { std::free(memory); }
 };
-struct CFReleaser {
-    void operator()(CFTypeRef object) const { CFRelease(object); }
-};
 
 CFTypeRef makeValue(plist_t node);
 
 // The plist parser has already bounded how deep containers nest.
 CFTypeRef makeArray(plist_t node) {
-    std::unique_ptr<__CFArray, CFReleaser> array(new __CFArray);
+    CFOwned<__CFArray*> array(new __CFArray);
     const std::uint32_t count = plist_array_get_size(node);
     array->values.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -66,7 +65,7 @@ void addEntries(plist_t node, __CFDictionary& dictionary) {
 }
 
 CFTypeRef makeDictionary(plist_t node) {
-    std::unique_ptr<__CFDictionary, CFReleaser> dictionary(new __CFDictionary);
+    CFOwned<__CFDictionary*> dictionary(new __CFDictionary);
     addEntries(node, *dictionary);
     return dictionary.release();
 }
@@ -111,7 +110,7 @@ InfoDictionary::InfoDictionary()
 
 InfoDictionary InfoDictionary::Read(const std::string& path) {
     const auto file = ReadInfoPlistFile(path);
-    return Parse(std::string_view(file.data.get(), file.size));
+    return Parse(file.view());
 }
 
 InfoDictionary InfoDictionary::Parse(std::string_view plist) {

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-FileBytes ReadInfoPlistFile(const std::string& path) {
-    return ReadBoundedFile(path.c_str(), maxInfoPlistSize).value_or(FileBytes{});
+BoundedBytes ReadInfoPlistFile(const std::string& path) {
+    return ReadBoundedFile(path.c_str(), maxInfoPlistSize).value_or(BoundedBytes{});
 }
 
 } // namespace platform

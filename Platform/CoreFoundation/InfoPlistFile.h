@@ -12,11 +12,9 @@ namespace platform {
 /// treated as having no keys rather than read into memory.
 inline constexpr std::size_t maxInfoPlistSize = 1024 * 1024;
 
-using FileBytes = BoundedBytes;
-
 /// The bytes of the regular file at `path` when it holds at most
 /// maxInfoPlistSize bytes; no bytes when it is missing, unreadable, too large or
 /// not a regular file (a FIFO or a device, even through a link, is never waited on).
-FileBytes ReadInfoPlistFile(const std::string& path);
+BoundedBytes ReadInfoPlistFile(const std::string& path);
 
 } // namespace platform

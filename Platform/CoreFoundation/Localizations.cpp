@@ -58,8 +58,8 @@ std::string subtagOf(std::string_view part) {
     const bool digits = std::all_of(part.begin(), part.end(), isAsciiDigit);
     std::string subtag(part);
     if (letters && part.size() == 4) {
-        const LanguageName lower(part);
-        subtag = AsciiCase::Upper(lower.whole[0]) + lower.whole.substr(1);
+        std::transform(subtag.begin(), subtag.end(), subtag.begin(), AsciiCase::Lower);
+        subtag[0] = AsciiCase::Upper(subtag[0]);
     } else if (letters && part.size() == 2) {
         std::transform(subtag.begin(), subtag.end(), subtag.begin(), AsciiCase::Upper);
     } else if (!(digits && part.size() == 3)) {

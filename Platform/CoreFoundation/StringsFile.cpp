@@ -220,7 +220,7 @@ StringsEntries ReadStringsFile(const std::string& path) {
     // A strings file is no bigger than an Info.plist and no more trusted, so it
     // is read the same way.
     const auto file = ReadInfoPlistFile(path);
-    auto entries = ParseStrings(std::string_view(file.data.get(), file.size));
+    auto entries = ParseStrings(file.view());
     return entries ? std::move(*entries) : StringsEntries();
 }
 

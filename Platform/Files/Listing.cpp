@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <new>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -60,11 +59,7 @@ int ReadFolderAt(const std::string& path, FolderListing& listing) {
     if (!folder.isOpen()) {
         return errno;
     }
-    try {
-        return ReadFolder(folder.get(), listing);
-    } catch (const std::bad_alloc&) {
-        return ENOMEM;
-    }
+    return ReadFolder(folder.get(), listing);
 }
 
 } // namespace platform

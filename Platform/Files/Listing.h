@@ -32,7 +32,7 @@ struct FolderListing {
 /// std::bad_alloc.
 int ReadFolder(int folder, FolderListing& listing);
 
-/// The same for the folder at `path`; running out of memory is ENOMEM.
+/// The same for the folder at `path`. Throws std::bad_alloc.
 int ReadFolderAt(const std::string& path, FolderListing& listing);
 
 } // namespace platform
