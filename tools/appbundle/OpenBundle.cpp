@@ -52,7 +52,15 @@ fs::path findByName(const std::string& name) {
     }
     for (const bool system : {false, true}) {
         if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
-            return registered->manifest.bundle;
+            const fs::path& bundle = registered->manifest.bundle;
+            std::error_code error;
+            if (!fs::is_directory(bundle, error)) {
+                Refuse(Quoted(name) + " is registered at " + Quoted(bundle.string()) +
+                       ", which is no longer there: unregister it (appbundle unregister " +
+                       (system ? "--system " : "") + registered->identifier +
+                       ") or register it where it now lies");
+            }
+            return bundle;
         }
     }
     Refuse("no application named " + Quoted(name) + " in " + searched +
