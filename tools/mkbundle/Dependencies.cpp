@@ -48,12 +48,7 @@ std::optional<FoundLibrary> findNeeded(LibrarySearch& search, const std::string&
     if (needed.find('/') == std::string::npos) {
         return search.find(needed, needer, own);
     }
-    std::optional<ElfFile> elf =
-        fs::path(needed).is_absolute() ? ReadElfFile(needed) : std::nullopt;
-    if (elf && needer.canLoad(*elf)) {
-        return FoundLibrary{needed, std::move(*elf)};
-    }
-    return std::nullopt;
+    return fs::path(needed).is_absolute() ? LoadableLibrary(needed, needer) : std::nullopt;
 }
 
 bool sameFile(const fs::path& one, const fs::path& other) {
