@@ -1,6 +1,7 @@
 #include "DocumentOptions.h"
 
 #include "BundlePlan.h"
+#include "Quoted.h"
 #include "TypeNames.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -27,7 +28,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 DocumentTypeOption readDocumentType(const std::string& given) {
     const std::vector<std::string> parts = split(given, ':');
     const auto bad = [&](const std::string& why) {
-        RefuseBundle("--document-type '" + given + "': " + why +
+        RefuseBundle("--document-type " + Quoted(given) + ": " + why +
                      " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
     };
     if (parts.size() < 3 || parts.size() > 4) {
@@ -39,17 +40,17 @@ DocumentTypeOption readDocumentType(const std::string& given) {
     }
     for (const std::string& extension : type.extensions) {
         if (!IsFileExtension(extension)) {
-            bad("'" + extension + "' is not an extension");
+            bad(Quoted(extension) + " is not an extension");
         }
     }
     if (!IsMimeType(type.mimeType)) {
-        bad("'" + type.mimeType + "' is not a MIME type");
+        bad(Quoted(type.mimeType) + " is not a MIME type");
     }
     if (parts.size() == 4) {
         type.icon = parts[3];
         std::error_code error;
         if (!fs::is_regular_file(type.icon, error)) {
-            bad("the icon '" + parts[3] + "' is not a file");
+            bad("the icon " + Quoted(parts[3]) + " is not a file");
         }
     }
     return type;
@@ -72,8 +73,8 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
     }
     for (const std::string& scheme : options.urlSchemes) {
         if (!IsUrlScheme(scheme)) {
-            RefuseBundle("--url-scheme '" + scheme +
-                         "' is not a URL scheme (a letter, then letters, "
+            RefuseBundle("--url-scheme " + Quoted(scheme) +
+                         " is not a URL scheme (a letter, then letters, "
                          "digits, '+', '-' or '.'; no ':')");
         }
     }
