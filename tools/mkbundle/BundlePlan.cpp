@@ -279,7 +279,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         RefuseBundle("two resources are named " + Quoted(ItemName(options.desktop.icon)));
     }
     plan.desktop = options.desktop;
-    for (const DocumentTypeOption& type : ReadDocumentTypes(options.documents)) {
+    plan.documentTypes = ReadDocumentTypes(options.documents);
+    for (const DocumentTypeOption& type : plan.documentTypes) {
         if (!type.icon.empty() && !names.insert(ItemName(type.icon)).second) {
             RefuseBundle("two resources are named " + Quoted(ItemName(type.icon)));
         }

@@ -119,7 +119,8 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
         entries.emplace_back(kMinimumGlibcVersionKey, glibc->version);
     }
     const std::unique_ptr<void, decltype(&plist_free)> info(
-        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents), &plist_free);
+        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents, plan.documentTypes),
+        &plist_free);
     // The machines are mkbundle's to state, like every key the author left out.
     if (plist_dict_get_item(info.get(), kArchitecturesKey) == nullptr) {
         plist_t architectures = plist_new_array();
@@ -130,7 +131,7 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     }
     WriteInfoPlist(bundle / BundleLayout::infoPlist, info.get());
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
-    WriteDocumentResources(plan.documents, bundle / BundleLayout::resources);
+    WriteDocumentResources(plan.documentTypes, bundle / BundleLayout::resources);
 
     CopyResources(plan.resources, bundle);
 

@@ -81,9 +81,8 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
     return types;
 }
 
-void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
-    // Read before any node is made, so that a refusal leaves none behind.
-    const std::vector<DocumentTypeOption> types = ReadDocumentTypes(options);
+void AddDocumentKeys(plist_t dictionary, const std::vector<DocumentTypeOption>& types,
+                     const std::vector<std::string>& urlSchemes) {
     if (!types.empty()) {
         plist_t documents = plist_new_array();
         for (const DocumentTypeOption& type : types) {
@@ -100,9 +99,9 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
         }
         plist_dict_set_item(dictionary, kInfoDocumentTypesKey, documents);
     }
-    if (!options.urlSchemes.empty()) {
+    if (!urlSchemes.empty()) {
         plist_t urls = plist_new_array();
-        for (const std::string& scheme : options.urlSchemes) {
+        for (const std::string& scheme : urlSchemes) {
             plist_t entry = plist_new_dict();
             plist_dict_set_item(entry, kURLTypeNameKey, plist_new_string(scheme.c_str()));
             plist_dict_set_item(entry, kURLTypeSchemesKey, stringArray({scheme}));
@@ -112,8 +111,9 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
     }
 }
 
-void WriteDocumentResources(const DocumentOptions& options, const fs::path& resources) {
-    for (const DocumentTypeOption& type : ReadDocumentTypes(options)) {
+void WriteDocumentResources(const std::vector<DocumentTypeOption>& types,
+                            const fs::path& resources) {
+    for (const DocumentTypeOption& type : types) {
         if (!type.icon.empty() && !fs::exists(resources / type.icon.filename())) {
             fs::copy_file(type.icon, resources / type.icon.filename());
         }

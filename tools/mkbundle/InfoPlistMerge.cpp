@@ -80,18 +80,13 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
 
 plist_t MergedInfoPlist(plist_t author,
                         const std::vector<std::pair<std::string, std::string>>& entries,
-                        const DocumentOptions& documents) {
-    std::unique_ptr<void, decltype(&plist_free)> keys(plist_new_dict(), &plist_free);
-    AddDocumentKeys(keys.get(), documents);
+                        const DocumentOptions& documents,
+                        const std::vector<DocumentTypeOption>& types) {
     plist_t dictionary = author != nullptr ? plist_copy(author) : plist_new_dict();
     for (const auto& [key, value] : entries) {
         setWhereAbsent(dictionary, key.c_str(), plist_new_string(value.c_str()));
     }
-    for (const char* key : {kInfoDocumentTypesKey, kInfoURLTypesKey}) {
-        if (plist_t value = plist_dict_get_item(keys.get(), key)) {
-            setWhereAbsent(dictionary, key, plist_copy(value));
-        }
-    }
+    AddDocumentKeys(dictionary, types, documents.urlSchemes);
     const bool opensSomething = plist_dict_get_item(dictionary, kInfoDocumentTypesKey) != nullptr ||
                                 plist_dict_get_item(dictionary, kInfoURLTypesKey) != nullptr;
     if (documents.passArguments || opensSomething) {
