@@ -77,17 +77,13 @@ void planEdit(const Needer& needer, std::vector<RunPathEdit>& edits) {
 
 } // namespace
 
-Dependencies GatherDependencies(const std::vector<BundledFile>& files,
-                                const LibraryChoice& choice) {
+Dependencies GatherDependencies(const std::vector<BundledElf>& files, const LibraryChoice& choice) {
     Dependencies result;
     LibrarySearch search;
     std::vector<Needer> needers;
-    for (const BundledFile& file : files) {
-        if (std::optional<ElfFile> elf = ReadElfFile(file.source)) {
-            // The loader takes a program's $ORIGIN from where it really lies.
-            needers.push_back(
-                {file, std::move(*elf), fs::canonical(file.source).parent_path(), {}, false, {}});
-        }
+    for (const auto& [file, elf] : files) {
+        // The loader takes a program's $ORIGIN from where it really lies.
+        needers.push_back({file, elf, fs::canonical(file.source).parent_path(), {}, false, {}});
     }
     std::map<std::string, std::size_t> libraryIndex;
     // Breadth first, as the loader loads; new libraries join the end.
@@ -121,7 +117,7 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
                 continue;
             }
             libraryIndex[name] = result.libraries.size();
-            result.libraries.push_back({name, found->path, {source}});
+            result.libraries.push_back({name, found->path, {source}, found->elf});
             needers.push_back({{found->path, fs::path(BundleLayout::privateFrameworks) / name},
                                std::move(found->elf),
                                fs::absolute(found->path).parent_path(),
