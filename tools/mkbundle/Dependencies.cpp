@@ -35,7 +35,7 @@ std::string frameworkName(const std::string& needed) {
 
 bool isCopied(const std::string& needed, const LibraryChoice& choice) {
     const std::string name = frameworkName(needed);
-    // A copy of the C library is never used: including it is refused earlier.
+    // A copy of the C library is never used: one asked for is only warned of.
     return !namedIn(choice.exclude, name) &&
            ((namedIn(choice.include, name) && !IsCLibraryPart(name)) || !IsBaseSystemLibrary(name));
 }
