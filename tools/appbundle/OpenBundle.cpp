@@ -52,7 +52,15 @@ fs::path findByName(const std::string& name) {
     }
     for (const bool system : {false, true}) {
         if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
-            return registered->manifest.bundle;
+            const fs::path& bundle = registered->manifest.bundle;
+            std::error_code error;
+            if (!fs::is_directory(bundle, error)) {
+                Refuse(Quoted(name) + " is registered at " + Quoted(bundle.string()) +
+                       ", which is no longer there: unregister it (appbundle unregister " +
+                       (system ? "--system " : "") + registered->identifier +
+                       ") or register it where it now lies");
+            }
+            return bundle;
         }
     }
     Refuse("no application named " + Quoted(name) + " in " + searched +
@@ -87,6 +95,23 @@ bool isURL(const std::string& text) {
     return colon != std::string::npos && IsUrlScheme(std::string_view(text).substr(0, colon));
 }
 
+int openFound(const fs::path& bundle, const std::vector<std::string>& arguments) {
+    // The launcher says nothing when it starts nothing; the check says why.
+    if (!reportProblems(bundle)) {
+        return refusedStatus;
+    }
+    const fs::path launcher = BundleLauncher(bundle);
+    if (launcher.empty()) {
+        Refuse(Quoted(bundle.string()) + " has no executable that its " kInfoExecutableKey
+                                         " names");
+    }
+    const int status = RunCommand(launcher, arguments, CommandOutput::shared).status;
+    if (status < 0) {
+        Refuse("cannot run " + Quoted(launcher.string()));
+    }
+    return status;
+}
+
 } // namespace
 
 bool CheckBundleStarts(const std::string& target) { return reportProblems(FindBundle(target)); }
@@ -102,7 +127,7 @@ int OpenDocumentsWith(const std::string& target, const std::vector<std::string>&
     for (const std::string& document : documents) {
         arguments.push_back(isURL(document) ? document : fs::absolute(document).string());
     }
-    return OpenBundle(bundle.string(), arguments);
+    return openFound(bundle, arguments);
 }
 
 int OpenBundle(const std::string& target, const std::vector<std::string>& arguments) {
@@ -112,18 +137,5 @@ int OpenBundle(const std::string& target, const std::vector<std::string>& argume
                " takes no arguments: its launcher would drop them (its Info.plist does not set " +
                kBundleLaunchPassesArgumentsKey + " to true); open it without any");
     }
-    // The launcher says nothing when it starts nothing; the check says why.
-    if (!reportProblems(bundle)) {
-        return refusedStatus;
-    }
-    const fs::path launcher = BundleLauncher(bundle);
-    if (launcher.empty()) {
-        Refuse(Quoted(bundle.string()) + " has no executable that its " kInfoExecutableKey
-                                         " names");
-    }
-    const int status = RunCommand(launcher, arguments, CommandOutput::shared).status;
-    if (status < 0) {
-        Refuse("cannot run " + Quoted(launcher.string()));
-    }
-    return status;
+    return openFound(bundle, arguments);
 }

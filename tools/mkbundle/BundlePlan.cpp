@@ -72,16 +72,34 @@ void checkLaunchedItem(const fs::path& item) {
     }
 }
 
-// The files whose libraries travel: the launcher always; with
-// --bundle-libraries every file among the resources too, as copied (a link
-// kept as a link leads to a file that is followed itself).
-std::vector<BundledFile> filesToFollow(const BundlePlan& plan, bool bundleLibraries) {
-    std::vector<BundledFile> files{
-        {plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}};
+// The ELF files among the resources, as copied (a link kept as a link leads
+// to a file that is read itself).
+std::vector<BundledElf> elfResources(const BundlePlan& plan) {
+    std::vector<BundledElf> files;
     for (const ResourceEntry& entry : plan.resources.entries) {
-        if (bundleLibraries && entry.kind == ResourceEntry::Kind::file) {
-            files.push_back({entry.source, entry.inBundle});
+        if (entry.kind != ResourceEntry::Kind::file) {
+            continue;
         }
+        if (std::optional<ElfFile> elf = ReadElfFile(entry.source)) {
+            files.push_back({{entry.source, entry.inBundle}, std::move(*elf)});
+        }
+    }
+    return files;
+}
+
+// The files whose libraries travel: the launcher always; with
+// --bundle-libraries the resources too.
+std::vector<BundledElf> filesToFollow(const BundlePlan& plan,
+                                      const std::optional<ElfFile>& launcher,
+                                      const std::vector<BundledElf>& resources,
+                                      bool bundleLibraries) {
+    std::vector<BundledElf> files;
+    if (launcher) {
+        files.push_back(
+            {{plan.launcher, fs::path(BundleLayout::executableFolder) / plan.name}, *launcher});
+    }
+    if (bundleLibraries) {
+        files.insert(files.end(), resources.begin(), resources.end());
     }
     return files;
 }
@@ -112,9 +130,9 @@ void checkLibraryChoice(BundlePlan& plan, const LibraryChoice& choice,
     }
 }
 
-void planLibraries(BundlePlan& plan, const BundleOptions& options) {
-    Dependencies dependencies =
-        GatherDependencies(filesToFollow(plan, options.bundleLibraries), options.libraryChoice);
+void planLibraries(BundlePlan& plan, const BundleOptions& options,
+                   const std::vector<BundledElf>& files) {
+    Dependencies dependencies = GatherDependencies(files, options.libraryChoice);
     if (!dependencies.missing.empty() && !options.allowMissing) {
         const MissingLibrary& missing = dependencies.missing.front();
         RefuseBundle(missing.name + ", needed by " + Quoted(missing.neededBy.string()) +
@@ -143,22 +161,14 @@ void planLibraries(BundlePlan& plan, const BundleOptions& options) {
     plan.patchelf = *patchelf;
 }
 
-void addToFloor(BundlePlan& plan, const fs::path& file) {
-    if (std::optional<ElfFile> elf = ReadElfFile(file)) {
-        plan.floor.add(file, *elf);
-    }
-}
-
 // The resources, each of them for the launcher's machine, which is the
 // bundle's (the libraries found for them are for theirs).
-void floorOfResources(BundlePlan& plan) {
-    for (const ResourceEntry& entry : plan.resources.entries) {
-        if (entry.kind == ResourceEntry::Kind::file) {
-            addToFloor(plan, entry.source);
-        }
+void floorOfResources(BundlePlan& plan, const std::vector<BundledElf>& resources,
+                      const std::optional<ElfFile>& launcher) {
+    for (const BundledElf& resource : resources) {
+        plan.floor.add(resource.file.source, resource.elf);
     }
     const std::vector<FileArchitecture>& machines = plan.floor.architectures();
-    const std::optional<ElfFile> launcher = ReadElfFile(plan.launcher);
     const FileArchitecture reference =
         launcher           ? FileArchitecture{ArchitectureName(*launcher), plan.launcher}
         : machines.empty() ? FileArchitecture{}
@@ -175,12 +185,15 @@ void floorOfResources(BundlePlan& plan) {
 
 // The copies mkbundle adds, the launcher last: a need it shares with the
 // program is the program's.
-void floorOfCopies(BundlePlan& plan, const BundleOptions& options) {
+void floorOfCopies(BundlePlan& plan, const BundleOptions& options,
+                   const std::optional<ElfFile>& launcher) {
     for (const BundledLibrary& library : plan.libraries) {
-        addToFloor(plan, library.source);
+        plan.floor.add(library.source, library.elf);
         plan.cxxRuntimeBundled |= library.name.starts_with(cxxRuntimeName);
     }
-    addToFloor(plan, plan.launcher);
+    if (launcher) {
+        plan.floor.add(plan.launcher, *launcher);
+    }
     const std::optional<VersionNeed>& glibc = plan.floor.glibc();
     if (!options.glibcFloor.empty() && glibc &&
         CompareVersions(glibc->version, options.glibcFloor) > 0) {
@@ -279,7 +292,8 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         RefuseBundle("two resources are named " + Quoted(ItemName(options.desktop.icon)));
     }
     plan.desktop = options.desktop;
-    for (const DocumentTypeOption& type : ReadDocumentTypes(options.documents)) {
+    plan.documentTypes = ReadDocumentTypes(options.documents);
+    for (const DocumentTypeOption& type : plan.documentTypes) {
         if (!type.icon.empty() && !names.insert(ItemName(type.icon)).second) {
             RefuseBundle("two resources are named " + Quoted(ItemName(type.icon)));
         }
@@ -300,8 +314,10 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
         }
         plan.replaceOutput = true;
     }
-    floorOfResources(plan);
-    planLibraries(plan, options);
-    floorOfCopies(plan, options);
+    const std::optional<ElfFile> launcher = ReadElfFile(plan.launcher);
+    const std::vector<BundledElf> resources = elfResources(plan);
+    floorOfResources(plan, resources, launcher);
+    planLibraries(plan, options, filesToFollow(plan, launcher, resources, options.bundleLibraries));
+    floorOfCopies(plan, options, launcher);
     return plan;
 }

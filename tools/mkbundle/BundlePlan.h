@@ -20,7 +20,8 @@ struct BundlePlan {
     ResourceCopies resources;
     DesktopOptions desktop;
     DocumentOptions documents;
-    SharedPlist authorInfo; // --info-plist; null: none
+    std::vector<DocumentTypeOption> documentTypes; // documents.documentTypes, read
+    SharedPlist authorInfo;                        // --info-plist; null: none
     bool replaceOutput = false;
     std::vector<BundledLibrary> libraries; // copied into Contents/Frameworks
     std::vector<MissingLibrary> missing;   // left to the system (--allow-missing)

@@ -7,6 +7,7 @@
 #include "ElfFile.h"
 #include "InfoPlist.h"
 #include "InfoPlistMerge.h"
+#include "Quoted.h"
 #include "SystemFloor.h"
 
 #include <unistd.h>
@@ -46,7 +47,7 @@ bool keptIntact(const ElfFile& before, const std::optional<ElfFile>& after,
 void editCopy(const fs::path& patchelf, const fs::path& file, const RunPathEdit& edit) {
     const std::optional<ElfFile> before = ReadElfFile(file);
     if (!before) {
-        throw BundleRefusal{"'" + file.string() + "' cannot be read as an ELF file"};
+        RefuseBundle(Quoted(file.string()) + " cannot be read as an ELF file");
     }
     fs::perms permissions = fs::status(file).permissions();
     fs::permissions(file, permissions | fs::perms::owner_write);
@@ -68,14 +69,14 @@ void editCopy(const fs::path& patchelf, const fs::path& file, const RunPathEdit&
     for (std::vector<std::string>& arguments : runs) {
         arguments.push_back(file.string());
         if (RunCommand(patchelf, arguments).status != 0) {
-            throw BundleRefusal{"patchelf could not change '" + file.string() + "' (" +
-                                arguments.front() + ")"};
+            RefuseBundle("patchelf could not change " + Quoted(file.string()) + " (" +
+                         arguments.front() + ")");
         }
     }
     if (!keptIntact(*before, ReadElfFile(file), edit)) {
-        throw BundleRefusal{"patchelf damaged the copy of '" + file.filename().string() +
-                            "' while setting its RUNPATH (its symbols or needs changed); "
-                            "the bundle is not written"};
+        RefuseBundle("patchelf damaged the copy of " + Quoted(file.filename().string()) +
+                     " while setting its RUNPATH (its symbols or needs changed); "
+                     "the bundle is not written");
     }
     fs::permissions(file, permissions);
 }
@@ -90,7 +91,7 @@ void checkStarts(const fs::path& bundle, const BundlePlan& plan) {
         }
     }
     if (!reasons.empty()) {
-        throw BundleRefusal{"the bundle would not start, so it is not written: " + reasons};
+        RefuseBundle("the bundle would not start, so it is not written: " + reasons);
     }
 }
 
@@ -118,7 +119,8 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
         entries.emplace_back(kMinimumGlibcVersionKey, glibc->version);
     }
     const std::unique_ptr<void, decltype(&plist_free)> info(
-        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents), &plist_free);
+        MergedInfoPlist(plan.authorInfo.get(), entries, plan.documents, plan.documentTypes),
+        &plist_free);
     // The machines are mkbundle's to state, like every key the author left out.
     if (plist_dict_get_item(info.get(), kArchitecturesKey) == nullptr) {
         plist_t architectures = plist_new_array();
@@ -129,7 +131,7 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
     }
     WriteInfoPlist(bundle / BundleLayout::infoPlist, info.get());
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
-    WriteDocumentResources(plan.documents, bundle / BundleLayout::resources);
+    WriteDocumentResources(plan.documentTypes, bundle / BundleLayout::resources);
 
     CopyResources(plan.resources, bundle);
 

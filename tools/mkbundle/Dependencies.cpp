@@ -35,7 +35,7 @@ std::string frameworkName(const std::string& needed) {
 
 bool isCopied(const std::string& needed, const LibraryChoice& choice) {
     const std::string name = frameworkName(needed);
-    // A copy of the C library is never used: including it is refused earlier.
+    // A copy of the C library is never used: one asked for is only warned of.
     return !namedIn(choice.exclude, name) &&
            ((namedIn(choice.include, name) && !IsCLibraryPart(name)) || !IsBaseSystemLibrary(name));
 }
@@ -48,12 +48,7 @@ std::optional<FoundLibrary> findNeeded(LibrarySearch& search, const std::string&
     if (needed.find('/') == std::string::npos) {
         return search.find(needed, needer, own);
     }
-    std::optional<ElfFile> elf =
-        fs::path(needed).is_absolute() ? ReadElfFile(needed) : std::nullopt;
-    if (elf && needer.canLoad(*elf)) {
-        return FoundLibrary{needed, std::move(*elf)};
-    }
-    return std::nullopt;
+    return fs::path(needed).is_absolute() ? LoadableLibrary(needed, needer) : std::nullopt;
 }
 
 bool sameFile(const fs::path& one, const fs::path& other) {
@@ -82,17 +77,13 @@ void planEdit(const Needer& needer, std::vector<RunPathEdit>& edits) {
 
 } // namespace
 
-Dependencies GatherDependencies(const std::vector<BundledFile>& files,
-                                const LibraryChoice& choice) {
+Dependencies GatherDependencies(const std::vector<BundledElf>& files, const LibraryChoice& choice) {
     Dependencies result;
     LibrarySearch search;
     std::vector<Needer> needers;
-    for (const BundledFile& file : files) {
-        if (std::optional<ElfFile> elf = ReadElfFile(file.source)) {
-            // The loader takes a program's $ORIGIN from where it really lies.
-            needers.push_back(
-                {file, std::move(*elf), fs::canonical(file.source).parent_path(), {}, false, {}});
-        }
+    for (const auto& [file, elf] : files) {
+        // The loader takes a program's $ORIGIN from where it really lies.
+        needers.push_back({file, elf, fs::canonical(file.source).parent_path(), {}, false, {}});
     }
     std::map<std::string, std::size_t> libraryIndex;
     // Breadth first, as the loader loads; new libraries join the end.
@@ -126,7 +117,7 @@ Dependencies GatherDependencies(const std::vector<BundledFile>& files,
                 continue;
             }
             libraryIndex[name] = result.libraries.size();
-            result.libraries.push_back({name, found->path, {source}});
+            result.libraries.push_back({name, found->path, {source}, found->elf});
             needers.push_back({{found->path, fs::path(BundleLayout::privateFrameworks) / name},
                                std::move(found->elf),
                                fs::absolute(found->path).parent_path(),

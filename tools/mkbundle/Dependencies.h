@@ -2,6 +2,8 @@
 // it, found as the dynamic loader would find them, less the base system.
 #pragma once
 
+#include "ElfFile.h"
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,6 +17,12 @@ struct BundledFile {
     std::filesystem::path inBundle;
 };
 
+/// A bundled file that is an ELF executable or shared object, as read.
+struct BundledElf {
+    BundledFile file;
+    ElfFile elf;
+};
+
 /// Overrides of the base system, as given on the command line.
 struct LibraryChoice {
     std::vector<std::string> include; // copied although base
@@ -26,6 +34,7 @@ struct BundledLibrary {
     std::string name; // as the files that need it name it
     std::filesystem::path source;
     std::vector<std::filesystem::path> neededBy; // the sources of the files that need it
+    ElfFile elf;                                 // the source, as read when found
 };
 
 struct MissingLibrary {
@@ -58,7 +67,6 @@ struct Dependencies {
     std::set<std::string> neededNames; // every library file name met, copied or not
 };
 
-/// Follows the dependencies of every ELF executable or shared object among
-/// `files` (the others are passed over), and of the libraries they bring,
+/// Follows the dependencies of `files`, and of the libraries they bring,
 /// recursively.
-Dependencies GatherDependencies(const std::vector<BundledFile>& files, const LibraryChoice& choice);
+Dependencies GatherDependencies(const std::vector<BundledElf>& files, const LibraryChoice& choice);

@@ -1,6 +1,7 @@
 #include "DesktopOptions.h"
 
 #include "BundlePlan.h"
+#include "Quoted.h"
 #include "TypeNames.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -57,12 +58,12 @@ void writeText(const fs::path& path, const std::string& text) {
 void CheckDesktopOptions(const DesktopOptions& options) {
     std::error_code error;
     if (!options.icon.empty() && !fs::is_regular_file(options.icon, error)) {
-        RefuseBundle("icon '" + options.icon.string() + "' is not a file");
+        RefuseBundle("icon " + Quoted(options.icon.string()) + " is not a file");
     }
     for (const std::string& given : options.localizedNames) {
         const auto [language, name] = splitLocalizedName(given);
         if (!isLanguage(language) || name.empty()) {
-            RefuseBundle("localized name '" + given + "' is not LANG=NAME");
+            RefuseBundle("localized name " + Quoted(given) + " is not LANG=NAME");
         }
     }
     if (!options.category.empty() && (!options.category.starts_with(categoryPrefix) ||

@@ -1,6 +1,7 @@
 #include "DocumentOptions.h"
 
 #include "BundlePlan.h"
+#include "Quoted.h"
 #include "TypeNames.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -27,7 +28,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 DocumentTypeOption readDocumentType(const std::string& given) {
     const std::vector<std::string> parts = split(given, ':');
     const auto bad = [&](const std::string& why) {
-        RefuseBundle("--document-type '" + given + "': " + why +
+        RefuseBundle("--document-type " + Quoted(given) + ": " + why +
                      " (NAME:EXT[,EXT...]:MEDIA/SUBTYPE[:ICON])");
     };
     if (parts.size() < 3 || parts.size() > 4) {
@@ -39,17 +40,17 @@ DocumentTypeOption readDocumentType(const std::string& given) {
     }
     for (const std::string& extension : type.extensions) {
         if (!IsFileExtension(extension)) {
-            bad("'" + extension + "' is not an extension");
+            bad(Quoted(extension) + " is not an extension");
         }
     }
     if (!IsMimeType(type.mimeType)) {
-        bad("'" + type.mimeType + "' is not a MIME type");
+        bad(Quoted(type.mimeType) + " is not a MIME type");
     }
     if (parts.size() == 4) {
         type.icon = parts[3];
         std::error_code error;
         if (!fs::is_regular_file(type.icon, error)) {
-            bad("the icon '" + parts[3] + "' is not a file");
+            bad("the icon " + Quoted(parts[3]) + " is not a file");
         }
     }
     return type;
@@ -72,17 +73,16 @@ std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options
     }
     for (const std::string& scheme : options.urlSchemes) {
         if (!IsUrlScheme(scheme)) {
-            RefuseBundle("--url-scheme '" + scheme +
-                         "' is not a URL scheme (a letter, then letters, "
+            RefuseBundle("--url-scheme " + Quoted(scheme) +
+                         " is not a URL scheme (a letter, then letters, "
                          "digits, '+', '-' or '.'; no ':')");
         }
     }
     return types;
 }
 
-void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
-    // Read before any node is made, so that a refusal leaves none behind.
-    const std::vector<DocumentTypeOption> types = ReadDocumentTypes(options);
+void AddDocumentKeys(plist_t dictionary, const std::vector<DocumentTypeOption>& types,
+                     const std::vector<std::string>& urlSchemes) {
     if (!types.empty()) {
         plist_t documents = plist_new_array();
         for (const DocumentTypeOption& type : types) {
@@ -99,9 +99,9 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
         }
         plist_dict_set_item(dictionary, kInfoDocumentTypesKey, documents);
     }
-    if (!options.urlSchemes.empty()) {
+    if (!urlSchemes.empty()) {
         plist_t urls = plist_new_array();
-        for (const std::string& scheme : options.urlSchemes) {
+        for (const std::string& scheme : urlSchemes) {
             plist_t entry = plist_new_dict();
             plist_dict_set_item(entry, kURLTypeNameKey, plist_new_string(scheme.c_str()));
             plist_dict_set_item(entry, kURLTypeSchemesKey, stringArray({scheme}));
@@ -111,8 +111,9 @@ void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options) {
     }
 }
 
-void WriteDocumentResources(const DocumentOptions& options, const fs::path& resources) {
-    for (const DocumentTypeOption& type : ReadDocumentTypes(options)) {
+void WriteDocumentResources(const std::vector<DocumentTypeOption>& types,
+                            const fs::path& resources) {
+    for (const DocumentTypeOption& type : types) {
         if (!type.icon.empty() && !fs::exists(resources / type.icon.filename())) {
             fs::copy_file(type.icon, resources / type.icon.filename());
         }

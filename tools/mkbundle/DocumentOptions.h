@@ -26,10 +26,12 @@ struct DocumentTypeOption {
 /// BundleRefusal naming the first that cannot be used.
 std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options);
 
-/// Sets CFBundleDocumentTypes and CFBundleURLTypes in `dictionary` from the
-/// options (each only when options give it).
-void AddDocumentKeys(plist_t dictionary, const DocumentOptions& options);
+/// Sets CFBundleDocumentTypes from `types` and CFBundleURLTypes from
+/// `urlSchemes` in `dictionary` (each only when there are some).
+void AddDocumentKeys(plist_t dictionary, const std::vector<DocumentTypeOption>& types,
+                     const std::vector<std::string>& urlSchemes);
 
 /// Copies the types' icons into `resources`. Throws
 /// std::filesystem::filesystem_error.
-void WriteDocumentResources(const DocumentOptions& options, const std::filesystem::path& resources);
+void WriteDocumentResources(const std::vector<DocumentTypeOption>& types,
+                            const std::filesystem::path& resources);

@@ -3,6 +3,7 @@
 #include "AppInterface/BundleConventions.h"
 #include "BundlePlan.h"
 #include "CoreFoundation/CoreFoundation.h"
+#include "Quoted.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +15,6 @@ namespace {
 
 // An Info.plist is small; a bigger file is not one.
 constexpr std::uintmax_t largestInfoPlist = std::uintmax_t{1} << 20;
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 void setWhereAbsent(plist_t dictionary, const char* key, plist_t value) {
     if (plist_dict_get_item(dictionary, key) == nullptr) {
@@ -30,7 +29,7 @@ void setWhereAbsent(plist_t dictionary, const char* key, plist_t value) {
 SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > largestInfoPlist) {
-        RefuseBundle(quoted(path.string()) +
+        RefuseBundle(Quoted(path.string()) +
                      " is not an Info.plist file (a regular file of at most 1 MiB)");
     }
     std::ifstream file(path, std::ios::binary);
@@ -40,7 +39,7 @@ SharedPlist ReadAuthorInfoPlist(const fs::path& path) {
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     SharedPlist plist(root, [](void* node) { plist_free(node); });
     if (!plist || plist_get_node_type(root) != PLIST_DICT) {
-        RefuseBundle(quoted(path.string()) + " is not a property list holding a dictionary");
+        RefuseBundle(Quoted(path.string()) + " is not a property list holding a dictionary");
     }
     return plist;
 }
@@ -66,14 +65,14 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
         }
         const std::optional<std::string> value = StringKey(dictionary, given.key);
         if (value != given.value) {
-            RefuseBundle(quoted(path.string()) + " sets " + given.key + " to " +
-                         (value ? quoted(*value) : "a value that is no string") + ", but " +
-                         given.option + " gives " + quoted(given.value));
+            RefuseBundle(Quoted(path.string()) + " sets " + given.key + " to " +
+                         (value ? Quoted(*value) : "a value that is no string") + ", but " +
+                         given.option + " gives " + Quoted(given.value));
         }
     }
     for (const OptionKey& given : present) {
         if (plist_dict_get_item(dictionary, given.key) != nullptr) {
-            RefuseBundle(quoted(path.string()) + " has its own " + given.key + ", and " +
+            RefuseBundle(Quoted(path.string()) + " has its own " + given.key + ", and " +
                          given.option + " would replace it");
         }
     }
@@ -81,18 +80,13 @@ void RefuseContradictions(plist_t dictionary, const fs::path& path,
 
 plist_t MergedInfoPlist(plist_t author,
                         const std::vector<std::pair<std::string, std::string>>& entries,
-                        const DocumentOptions& documents) {
-    std::unique_ptr<void, decltype(&plist_free)> keys(plist_new_dict(), &plist_free);
-    AddDocumentKeys(keys.get(), documents);
+                        const DocumentOptions& documents,
+                        const std::vector<DocumentTypeOption>& types) {
     plist_t dictionary = author != nullptr ? plist_copy(author) : plist_new_dict();
     for (const auto& [key, value] : entries) {
         setWhereAbsent(dictionary, key.c_str(), plist_new_string(value.c_str()));
     }
-    for (const char* key : {kInfoDocumentTypesKey, kInfoURLTypesKey}) {
-        if (plist_t value = plist_dict_get_item(keys.get(), key)) {
-            setWhereAbsent(dictionary, key, plist_copy(value));
-        }
-    }
+    AddDocumentKeys(dictionary, types, documents.urlSchemes);
     const bool opensSomething = plist_dict_get_item(dictionary, kInfoDocumentTypesKey) != nullptr ||
                                 plist_dict_get_item(dictionary, kInfoURLTypesKey) != nullptr;
     if (documents.passArguments || opensSomething) {

@@ -39,10 +39,12 @@ void RefuseContradictions(plist_t dictionary, const std::filesystem::path& path,
                           const std::vector<OptionKey>& present);
 
 /// The Info.plist to write: the author's keys (`author` may be null), then each
-/// of `entries` and the document keys of `documents` where the author has no
-/// such key, and ZQLaunchPassesArguments true when --pass-arguments asks or the
+/// of `entries` where the author has no such key, the document keys of
+/// `types` and `documents` (the author's own were refused when these give
+/// any), and ZQLaunchPassesArguments true when --pass-arguments asks or the
 /// bundle declares document or URL types (unless the author set it). The caller
 /// frees the result with plist_free.
 plist_t MergedInfoPlist(plist_t author,
                         const std::vector<std::pair<std::string, std::string>>& entries,
-                        const DocumentOptions& documents);
+                        const DocumentOptions& documents,
+                        const std::vector<DocumentTypeOption>& types);

@@ -13,7 +13,6 @@
 
 namespace {
 
-// The entries of a section, each read by `read(data, index)` until it answers false.
 // What the version sections say before they can be joined to the symbols:
 // the version index of each dynamic symbol, and the name of each index.
 struct VersionIndices {
@@ -21,6 +20,7 @@ struct VersionIndices {
     std::map<std::uint16_t, std::string> names;
 };
 
+// The entries of a section, each read by `read(data, index)` until it answers false.
 template <typename Read>
 void forEachEntry(Elf_Scn* section, const GElf_Shdr& header, Read read) {
     Elf_Data* data = elf_getdata(section, nullptr);

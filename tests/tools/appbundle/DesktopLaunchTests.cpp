@@ -102,6 +102,18 @@ TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
                           "that name\n");
 }
 
+TEST_F(OpenTest, ANameRegisteredWhereNothingLiesNowIsOneLineAndStatusOne) {
+    const fs::path app =
+        makeBundle(temp.path() / "Apps", "Moved", {"--identifier", "org.example.moved"});
+    ASSERT_EQ(ExitStatus(appbundle({"register", app.string()})), 0);
+    fs::rename(app, temp.path() / "Apps/Elsewhere.app");
+    const ProgramRun run = appbundle({"open", "Moved"});
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_EQ(run.errors, "appbundle: 'Moved' is registered at '" + app.string() +
+                              "', which is no longer there: unregister it (appbundle "
+                              "unregister org.example.moved) or register it where it now lies\n");
+}
+
 TEST_F(OpenTest, TheLaunchersFailureIsItsStatus) {
     const fs::path app = MakeBundle(temp.path(), "Broken");
     // A bundle that would start its item, with a launcher that ends with a
