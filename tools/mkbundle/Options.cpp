@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "Quoted.h"
 #include "SystemFloor.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -93,8 +94,8 @@ BundleOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--glibc-floor") {
             options.glibcFloor = value();
             if (!IsVersionNumber(options.glibcFloor)) {
-                throw UsageError{"--glibc-floor takes a version such as 2.31, not '" +
-                                 options.glibcFloor + "'"};
+                throw UsageError{"--glibc-floor takes a version such as 2.31, not " +
+                                 Quoted(options.glibcFloor)};
             }
         } else if (argument == "--") {
             options.resources.insert(options.resources.end(), arguments.begin() + i + 1,

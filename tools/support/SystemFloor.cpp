@@ -1,5 +1,7 @@
 #include "SystemFloor.h"
 
+#include "Quoted.h"
+
 #include <gnu/libc-version.h>
 #include <sys/utsname.h>
 
@@ -106,7 +108,7 @@ std::string RunningArchitecture() {
 std::string RunningGlibcVersion() { return gnu_get_libc_version(); }
 
 std::string VersionNeed::describe() const {
-    return "'" + file.string() + "' needs " + (symbol.empty() ? name : symbol + "@" + name);
+    return Quoted(file.string()) + " needs " + (symbol.empty() ? name : symbol + "@" + name);
 }
 
 void SystemFloor::add(const std::filesystem::path& file, const ElfFile& elf) {
