@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <gnu/libc-version.h>
-#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -31,20 +31,8 @@ plist_t architectures(const std::vector<std::string>& names) {
     return array;
 }
 
-std::string machineHere() {
-    struct utsname system {};
-    uname(&system);
-    return system.machine;
-}
-
-void spoilMachine(const fs::path& file) {
-    // e_machine, at byte 18 of the header: s390 (22), which no machine that
-    // runs these tests is.
-    std::string bytes = ReadFile(file);
-    bytes[18] = 22;
-    bytes[19] = 0;
-    WriteFile(file, bytes);
-}
+// Marked as built for s390, which no machine that runs these tests is.
+void spoilMachine(const fs::path& file) { CopyForMachine(file, file, EM_S390); }
 
 // Every occurrence of `from` in the file replaced by `to`, of the same length.
 void replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
@@ -185,7 +173,7 @@ TEST_F(CheckTest, AFloorThisMachineMeetsPasses) {
         SCOPED_TRACE(floor);
         const fs::path bundle = makeBundle(work(), "Old");
         setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string(floor.c_str()));
-        setInfoValue(bundle, "ZQArchitectures", architectures({"s390x", machineHere()}));
+        setInfoValue(bundle, "ZQArchitectures", architectures({"s390x", MachineHere()}));
         const ProgramRun run = check(bundle);
         EXPECT_EQ(ExitStatus(run), 0) << run.errors;
         EXPECT_EQ(run.errors, "");
