@@ -126,6 +126,14 @@ fs::path AppbundleTest::makeBundle(const fs::path& folder, const std::string& na
     return bundle;
 }
 
+fs::path AppbundleTest::makeIdentifiedBundle(const fs::path& folder, const std::string& name,
+                                             const std::string& identifier,
+                                             const std::vector<std::string>& options) const {
+    std::vector<std::string> all{"--identifier", identifier};
+    all.insert(all.end(), options.begin(), options.end());
+    return makeBundle(folder, name, all);
+}
+
 bool AppbundleTest::launchEntry(const fs::path& entryPath, std::string* ranAs) const {
     fs::remove(marker());
     const ProgramRun run = RunProgram(gio, work(), {"launch", entryPath.string()});

@@ -44,6 +44,10 @@ protected:
     /// Name.app in `folder`, made by mkbundle with `options`, starting the probe.
     fs::path makeBundle(const fs::path& folder, const std::string& name,
                         const std::vector<std::string>& options = {}) const;
+    /// As makeBundle, with the bundle identifier `identifier` before `options`.
+    fs::path makeIdentifiedBundle(const fs::path& folder, const std::string& name,
+                                  const std::string& identifier,
+                                  const std::vector<std::string>& options = {}) const;
     /// Runs `gio launch` on the entry and waits until whatever it started has
     /// ended: true when the probe ran.
     bool launchEntry(const fs::path& entryPath, std::string* ranAs = nullptr) const;

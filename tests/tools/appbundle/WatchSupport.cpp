@@ -79,9 +79,7 @@ std::string WatchTest::outputSoFar() const { return readFromStart(watcher.output
 
 fs::path WatchTest::stagedBundle(const std::string& name, const std::string& identifier,
                                  const std::vector<std::string>& options) const {
-    std::vector<std::string> all{"--identifier", identifier};
-    all.insert(all.end(), options.begin(), options.end());
-    return makeBundle(stage(), name, all);
+    return makeIdentifiedBundle(stage(), name, identifier, options);
 }
 
 void WatchTest::copyBundle(const fs::path& bundle, const fs::path& copy,
