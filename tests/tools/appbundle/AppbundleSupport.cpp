@@ -82,6 +82,17 @@ std::string EntryValue(const fs::path& path, const std::string& key) {
     return {};
 }
 
+void SetInfoValue(const fs::path& bundle, const std::string& key, plist_t value) {
+    const fs::path path = bundle / "Contents" / "Info.plist";
+    const Plist info = ReadPlist(path);
+    if (!info) {
+        plist_free(value);
+        FAIL() << "no Info.plist to read at " << path;
+    }
+    plist_dict_set_item(info.get(), key.c_str(), value);
+    WritePlist(path, info, PlistFormat::xml);
+}
+
 int ExitStatus(const ProgramRun& run) {
     return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }

@@ -21,6 +21,10 @@ std::set<std::string> TreeOf(const fs::path& folder);
 /// The value of `key` in the entry at `path`; empty when it has none.
 std::string EntryValue(const fs::path& path, const std::string& key);
 
+/// The value of `key` in the bundle's Info.plist replaced by `value`, which it
+/// takes; a failure of the test when there is no Info.plist to read.
+void SetInfoValue(const fs::path& bundle, const std::string& key, plist_t value);
+
 /// The status a program ended with (as waitpid gave it), as a word for messages.
 int ExitStatus(const ProgramRun& run);
 
