@@ -220,6 +220,14 @@ std::optional<pid_t> WaitForAdopted(int& status) {
     return pid;
 }
 
+bool CanUnshareMounts(std::string* why) {
+    const ProgramRun run = RunProgram("/usr/bin/unshare", fs::current_path(), {"-m", "true"});
+    if (why != nullptr) {
+        *why = run.errors;
+    }
+    return run.status == 0;
+}
+
 std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker) {
     std::map<std::string, std::string> record;
     std::istringstream lines(ReadFile(marker));

@@ -90,6 +90,10 @@ void AdoptOrphans();
 /// nothing when there was no program left to wait for.
 std::optional<pid_t> WaitForAdopted(int& status);
 
+/// Whether a program run here may have a mount namespace of its own
+/// (unshare -m); when not, `why` gets what unshare said.
+bool CanUnshareMounts(std::string* why = nullptr);
+
 /// The "key=value" lines the probe wrote.
 std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker);
 /// The arguments the probe was started with, after its path.

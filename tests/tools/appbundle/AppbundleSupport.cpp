@@ -115,7 +115,7 @@ ProgramRun AppbundleTest::appbundle(const std::vector<std::string>& arguments,
 }
 
 std::string AppbundleTest::overSystemShare(const fs::path& system) const {
-    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+    if (!CanUnshareMounts()) {
         return {};
     }
     return "exec unshare -m --propagation private sh -c 'mount --bind \"" + system.string() +

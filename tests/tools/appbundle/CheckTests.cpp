@@ -227,7 +227,7 @@ TEST_F(CheckTest, RealProgramWithALibraryTakenAway) {
     if (!fs::exists(convert)) {
         GTEST_SKIP() << "imagemagick is not installed";
     }
-    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+    if (!CanUnshareMounts()) {
         GTEST_SKIP() << "unshare -m is not permitted here";
     }
     const fs::path bundle = work() / "Conv.app";
