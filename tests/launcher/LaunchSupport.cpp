@@ -1,13 +1,16 @@
 #include "LaunchSupport.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +76,45 @@ std::optional<std::string> StringValue(const Plist& dictionary, const std::strin
     uint64_t length = 0;
     const char* bytes = plist_get_string_ptr(value, &length);
     return std::string(bytes, length);
+}
+
+std::vector<std::string> StringArray(plist_t array) {
+    std::vector<std::string> strings;
+    if (array == nullptr || plist_get_node_type(array) != PLIST_ARRAY) {
+        return strings;
+    }
+    for (uint32_t i = 0; i < plist_array_get_size(array); ++i) {
+        char* text = nullptr;
+        plist_get_string_val(plist_array_get_item(array, i), &text);
+        strings.emplace_back(text != nullptr ? text : "");
+        std::free(text);
+    }
+    return strings;
+}
+
+void CopyForMachine(const fs::path& from, const fs::path& to, uint16_t machine) {
+    std::string bytes = ReadFile(from);
+    constexpr std::size_t at = offsetof(Elf64_Ehdr, e_machine);
+    static_assert(at == offsetof(Elf32_Ehdr, e_machine));
+    if (bytes.size() < sizeof(Elf32_Ehdr) || bytes.compare(0, SELFMAG, ELFMAG) != 0) {
+        throw std::runtime_error(from.string() + " is no ELF file");
+    }
+    const bool bigEndian = bytes[EI_DATA] == ELFDATA2MSB;
+    const auto low = static_cast<char>(machine & 0xFF);
+    const auto high = static_cast<char>(machine >> 8);
+    bytes[at] = bigEndian ? high : low;
+    bytes[at + 1] = bigEndian ? low : high;
+    const fs::perms permissions = fs::status(from).permissions();
+    WriteFile(to, bytes);
+    fs::permissions(to, permissions);
+}
+
+std::string MachineHere() {
+    struct utsname system {};
+    if (uname(&system) != 0) {
+        throw std::runtime_error("uname failed");
+    }
+    return system.machine;
 }
 
 void CopyProbe(const fs::path& path) {
@@ -176,6 +218,14 @@ std::optional<pid_t> WaitForAdopted(int& status) {
         return std::nullopt;
     }
     return pid;
+}
+
+bool CanUnshareMounts(std::string* why) {
+    const ProgramRun run = RunProgram("/usr/bin/unshare", fs::current_path(), {"-m", "true"});
+    if (why != nullptr) {
+        *why = run.errors;
+    }
+    return run.status == 0;
 }
 
 std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker) {

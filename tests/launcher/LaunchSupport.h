@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,15 @@ void WritePlist(const fs::path& path, const Plist& plist, PlistFormat format);
 Plist ReadPlist(const fs::path& path);
 /// The string value of `key` in a dictionary, if it has one.
 std::optional<std::string> StringValue(const Plist& dictionary, const std::string& key);
+/// The strings of an array node, "" for an item that is none; empty when
+/// `array` is null or no array.
+std::vector<std::string> StringArray(plist_t array);
+
+/// The ELF file `from` written to `to` (which may be `from`) with its
+/// permissions, marked as built for `machine` (an EM_ value of <elf.h>).
+void CopyForMachine(const fs::path& from, const fs::path& to, uint16_t machine);
+/// This machine's name, as uname -m gives it ("x86_64").
+std::string MachineHere();
 
 /// A copy of the probe program at `path`, executable.
 void CopyProbe(const fs::path& path);
@@ -79,6 +89,10 @@ void AdoptOrphans();
 /// The pid of an adopted program after it ended (its status in `status`), or
 /// nothing when there was no program left to wait for.
 std::optional<pid_t> WaitForAdopted(int& status);
+
+/// Whether a program run here may have a mount namespace of its own
+/// (unshare -m); when not, `why` gets what unshare said.
+bool CanUnshareMounts(std::string* why = nullptr);
 
 /// The "key=value" lines the probe wrote.
 std::map<std::string, std::string> ReadProbeRecord(const fs::path& marker);

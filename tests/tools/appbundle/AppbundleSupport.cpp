@@ -82,6 +82,17 @@ std::string EntryValue(const fs::path& path, const std::string& key) {
     return {};
 }
 
+void SetInfoValue(const fs::path& bundle, const std::string& key, plist_t value) {
+    const fs::path path = bundle / "Contents" / "Info.plist";
+    const Plist info = ReadPlist(path);
+    if (!info) {
+        plist_free(value);
+        FAIL() << "no Info.plist to read at " << path;
+    }
+    plist_dict_set_item(info.get(), key.c_str(), value);
+    WritePlist(path, info, PlistFormat::xml);
+}
+
 int ExitStatus(const ProgramRun& run) {
     return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
@@ -104,7 +115,7 @@ ProgramRun AppbundleTest::appbundle(const std::vector<std::string>& arguments,
 }
 
 std::string AppbundleTest::overSystemShare(const fs::path& system) const {
-    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+    if (!CanUnshareMounts()) {
         return {};
     }
     return "exec unshare -m --propagation private sh -c 'mount --bind \"" + system.string() +
@@ -124,6 +135,14 @@ fs::path AppbundleTest::makeBundle(const fs::path& folder, const std::string& na
     const ProgramRun run = RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(), arguments);
     EXPECT_EQ(ExitStatus(run), 0) << run.errors;
     return bundle;
+}
+
+fs::path AppbundleTest::makeIdentifiedBundle(const fs::path& folder, const std::string& name,
+                                             const std::string& identifier,
+                                             const std::vector<std::string>& options) const {
+    std::vector<std::string> all{"--identifier", identifier};
+    all.insert(all.end(), options.begin(), options.end());
+    return makeBundle(folder, name, all);
 }
 
 bool AppbundleTest::launchEntry(const fs::path& entryPath, std::string* ranAs) const {

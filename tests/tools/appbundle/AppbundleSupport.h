@@ -21,6 +21,10 @@ std::set<std::string> TreeOf(const fs::path& folder);
 /// The value of `key` in the entry at `path`; empty when it has none.
 std::string EntryValue(const fs::path& path, const std::string& key);
 
+/// The value of `key` in the bundle's Info.plist replaced by `value`, which it
+/// takes; a failure of the test when there is no Info.plist to read.
+void SetInfoValue(const fs::path& bundle, const std::string& key, plist_t value);
+
 /// The status a program ended with (as waitpid gave it), as a word for messages.
 int ExitStatus(const ProgramRun& run);
 
@@ -44,6 +48,10 @@ protected:
     /// Name.app in `folder`, made by mkbundle with `options`, starting the probe.
     fs::path makeBundle(const fs::path& folder, const std::string& name,
                         const std::vector<std::string>& options = {}) const;
+    /// As makeBundle, with the bundle identifier `identifier` before `options`.
+    fs::path makeIdentifiedBundle(const fs::path& folder, const std::string& name,
+                                  const std::string& identifier,
+                                  const std::vector<std::string>& options = {}) const;
     /// Runs `gio launch` on the entry and waits until whatever it started has
     /// ended: true when the probe ran.
     bool launchEntry(const fs::path& entryPath, std::string* ranAs = nullptr) const;

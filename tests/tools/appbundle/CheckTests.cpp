@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <gnu/libc-version.h>
-#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -14,14 +14,6 @@
 namespace {
 
 constexpr const char* missingLibrary = "libnot-on-this-machine.so.1";
-
-// The value of `key` in the bundle's Info.plist replaced by `value` (owned).
-void setInfoValue(const fs::path& bundle, const std::string& key, plist_t value) {
-    const fs::path path = bundle / "Contents" / "Info.plist";
-    const Plist info = ReadPlist(path);
-    plist_dict_set_item(info.get(), key.c_str(), value);
-    WritePlist(path, info, PlistFormat::xml);
-}
 
 plist_t architectures(const std::vector<std::string>& names) {
     plist_t array = plist_new_array();
@@ -31,20 +23,8 @@ plist_t architectures(const std::vector<std::string>& names) {
     return array;
 }
 
-std::string machineHere() {
-    struct utsname system {};
-    uname(&system);
-    return system.machine;
-}
-
-void spoilMachine(const fs::path& file) {
-    // e_machine, at byte 18 of the header: s390 (22), which no machine that
-    // runs these tests is.
-    std::string bytes = ReadFile(file);
-    bytes[18] = 22;
-    bytes[19] = 0;
-    WriteFile(file, bytes);
-}
+// Marked as built for s390, which no machine that runs these tests is.
+void spoilMachine(const fs::path& file) { CopyForMachine(file, file, EM_S390); }
 
 // Every occurrence of `from` in the file replaced by `to`, of the same length.
 void replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
@@ -117,31 +97,31 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
         {"item for another machine, as Info.plist says",
          [](const fs::path& b) {
              spoilMachine(item(b));
-             setInfoValue(b, "ZQArchitectures", architectures({"s390x"}));
+             SetInfoValue(b, "ZQArchitectures", architectures({"s390x"}));
          },
          "the bundle is for s390x, and this machine is "},
         {"Info.plist naming other machines",
          [](const fs::path& b) {
-             setInfoValue(b, "ZQArchitectures", architectures({"s390x", "riscv64"}));
+             SetInfoValue(b, "ZQArchitectures", architectures({"s390x", "riscv64"}));
          },
          "the bundle is for s390x, riscv64, and this machine is "},
         {"machines that are not names",
-         [](const fs::path& b) { setInfoValue(b, "ZQArchitectures", plist_new_uint(64)); },
+         [](const fs::path& b) { SetInfoValue(b, "ZQArchitectures", plist_new_uint(64)); },
          "ZQArchitectures in Contents/Info.plist is not a list of machine names"},
         {"a C library newer than this machine's",
          [](const fs::path& b) {
-             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
+             SetInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
          },
          "the bundle needs the C library (glibc) 99.1 or later, and this machine has "},
         {"a C library newer than this machine's, which the item shows too",
          [](const fs::path& b) {
              replaceBytes(item(b), "GLIBC_2.34", "GLIBC_9.34");
-             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("9.34"));
+             SetInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("9.34"));
          },
          "the bundle needs the C library (glibc) 9.34 or later"},
         {"a floor that is no version",
          [](const fs::path& b) {
-             setInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("2.x"));
+             SetInfoValue(b, "ZQMinimumGlibcVersion", plist_new_string("2.x"));
          },
          "ZQMinimumGlibcVersion in Contents/Info.plist is not a version number"},
         {"a library the loader does not find",
@@ -184,8 +164,8 @@ TEST_F(CheckTest, AFloorThisMachineMeetsPasses) {
     for (const std::string floor : {"2.9", "2.0", gnu_get_libc_version()}) {
         SCOPED_TRACE(floor);
         const fs::path bundle = makeBundle(work(), "Old");
-        setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string(floor.c_str()));
-        setInfoValue(bundle, "ZQArchitectures", architectures({"s390x", machineHere()}));
+        SetInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string(floor.c_str()));
+        SetInfoValue(bundle, "ZQArchitectures", architectures({"s390x", MachineHere()}));
         const ProgramRun run = check(bundle);
         EXPECT_EQ(ExitStatus(run), 0) << run.errors;
         EXPECT_EQ(run.errors, "");
@@ -226,7 +206,7 @@ TEST_F(CheckTest, OpenRefusesABundleThatWouldStartNothing) {
 
 TEST_F(CheckTest, OpenRefusesABundleForANewerCLibrary) {
     const fs::path bundle = makeBundle(work(), "Future");
-    setInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
+    SetInfoValue(bundle, "ZQMinimumGlibcVersion", plist_new_string("99.1"));
     const ProgramRun opened = appbundle({"open", bundle.string()});
     EXPECT_EQ(ExitStatus(opened), 1);
     EXPECT_EQ(opened.errors, "appbundle: the bundle needs the C library (glibc) 99.1 or later, "
@@ -247,7 +227,7 @@ TEST_F(CheckTest, RealProgramWithALibraryTakenAway) {
     if (!fs::exists(convert)) {
         GTEST_SKIP() << "imagemagick is not installed";
     }
-    if (RunProgram("/usr/bin/unshare", work(), {"-m", "true"}).status != 0) {
+    if (!CanUnshareMounts()) {
         GTEST_SKIP() << "unshare -m is not permitted here";
     }
     const fs::path bundle = work() / "Conv.app";

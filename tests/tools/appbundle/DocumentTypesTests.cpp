@@ -87,8 +87,7 @@ protected:
     fs::path mimeApps() const { return temp.path() / "config/mimeapps.list"; }
 
     fs::path notesBundle(const std::string& keys) {
-        const fs::path app =
-            makeBundle(temp.path() / "Apps", "Notes", {"--identifier", identifier});
+        const fs::path app = makeIdentifiedBundle(temp.path() / "Apps", "Notes", identifier);
         addInfoKeys(app, "<dict>" + keys + "</dict>");
         return app;
     }

@@ -14,9 +14,7 @@ constexpr const char* identifier = "org.example.probe";
 class RegistrationTest : public AppbundleTest {
 protected:
     fs::path bundle(const std::vector<std::string>& options = {}) {
-        std::vector<std::string> all{"--identifier", identifier};
-        all.insert(all.end(), options.begin(), options.end());
-        return makeBundle(temp.path() / "Apps", "Probe", all);
+        return makeIdentifiedBundle(temp.path() / "Apps", "Probe", identifier, options);
     }
 
     void registerOk(const fs::path& path) {

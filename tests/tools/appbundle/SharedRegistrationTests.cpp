@@ -34,9 +34,7 @@ protected:
     /// Name.app in Apps (or `folder`) with the identifier `id` and `options`.
     fs::path app(const std::string& name, const std::string& id,
                  const std::vector<std::string>& options = {}, const std::string& folder = "Apps") {
-        std::vector<std::string> all{"--identifier", id};
-        all.insert(all.end(), options.begin(), options.end());
-        return makeBundle(temp.path() / folder, name, all);
+        return makeIdentifiedBundle(temp.path() / folder, name, id, options);
     }
 
     void run(const std::vector<std::string>& arguments, int status = 0,

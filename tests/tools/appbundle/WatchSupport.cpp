@@ -79,9 +79,7 @@ std::string WatchTest::outputSoFar() const { return readFromStart(watcher.output
 
 fs::path WatchTest::stagedBundle(const std::string& name, const std::string& identifier,
                                  const std::vector<std::string>& options) const {
-    std::vector<std::string> all{"--identifier", identifier};
-    all.insert(all.end(), options.begin(), options.end());
-    return makeBundle(stage(), name, all);
+    return makeIdentifiedBundle(stage(), name, identifier, options);
 }
 
 void WatchTest::copyBundle(const fs::path& bundle, const fs::path& copy,
@@ -94,13 +92,9 @@ void WatchTest::copyBundle(const fs::path& bundle, const fs::path& copy,
 
 void WatchTest::editInfoPlist(const fs::path& bundle,
                               const std::map<std::string, std::string>& values) const {
-    const fs::path path = bundle / "Contents/Info.plist";
-    Plist plist = ReadPlist(path);
-    ASSERT_TRUE(plist);
     for (const auto& [key, value] : values) {
-        plist_dict_set_item(plist.get(), key.c_str(), plist_new_string(value.c_str()));
+        SetInfoValue(bundle, key, plist_new_string(value.c_str()));
     }
-    WritePlist(path, plist, PlistFormat::xml);
 }
 
 std::string WatchTest::registeredPath(const std::string& identifier) const {

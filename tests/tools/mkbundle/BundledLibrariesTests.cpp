@@ -161,9 +161,9 @@ struct NamespaceCase {
 // The system's libplist unreadable, as on a machine without it: a bundle that
 // mkbundle makes, and a launcher put alone into a bundle, start their program.
 TEST_F(BundledLibrariesTest, LauncherStartsWhereTheSystemHasNoLibplist) {
-    ProgramRun permitted = RunProgram("/usr/bin/unshare", work(), {"-m", "true"});
-    if (permitted.status != 0) {
-        GTEST_SKIP() << "unshare -m is not permitted here: " << permitted.errors;
+    std::string why;
+    if (!CanUnshareMounts(&why)) {
+        GTEST_SKIP() << "unshare -m is not permitted here: " << why;
     }
     CopyProbe(work() / "probe");
     const NamespaceCase cases[] = {

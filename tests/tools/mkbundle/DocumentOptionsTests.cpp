@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 plist_t item(const Plist& dictionary, const char* key) {
@@ -22,20 +20,12 @@ bool isTrue(const Plist& dictionary, const char* key) {
     return value != 0;
 }
 
-// The strings at `path` ("0/CFBundleTypeExtensions") inside the array `key`.
+// The strings under `inner` in the dictionary at `index` of the array `key`.
 std::vector<std::string> stringsAt(const Plist& dictionary, const char* key, unsigned index,
                                    const char* inner) {
     plist_t array = item(dictionary, key);
     plist_t entry = array != nullptr ? plist_array_get_item(array, index) : nullptr;
-    plist_t values = entry != nullptr ? plist_dict_get_item(entry, inner) : nullptr;
-    std::vector<std::string> strings;
-    for (uint32_t i = 0; values != nullptr && i < plist_array_get_size(values); ++i) {
-        char* text = nullptr;
-        plist_get_string_val(plist_array_get_item(values, i), &text);
-        strings.emplace_back(text != nullptr ? text : "");
-        std::free(text);
-    }
-    return strings;
+    return StringArray(entry != nullptr ? plist_dict_get_item(entry, inner) : nullptr);
 }
 
 class DocumentOptionsTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -19,9 +20,6 @@ const fs::path cxxProgram = APPINTERFACE_CXX_PROGRAM_PATH;
 const fs::path baseOnlyProgram = APPINTERFACE_BASE_ONLY_PROGRAM_PATH;
 const fs::path privateProgram = APPINTERFACE_PRIVATE_PROGRAM_PATH;
 const fs::path secondLibrary = APPINTERFACE_SECOND_LIBRARY_PATH;
-
-constexpr std::size_t machineOffset = 18; // e_machine in the ELF header
-constexpr char aarch64Machine = static_cast<char>(183);
 
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
@@ -40,32 +38,6 @@ std::string highestVersion(const fs::path& place, const std::string& family) {
          "sed \"s/^$2//\" | sort -Vu | tail -n 1",
          "sh", place.string(), family});
     return trimmed(run.output);
-}
-
-std::string machineHere() {
-    return trimmed(RunProgram("/bin/uname", fs::current_path(), {"-m"}).output);
-}
-
-std::vector<std::string> stringArray(const Plist& dictionary, const std::string& key) {
-    std::vector<std::string> values;
-    plist_t array = plist_dict_get_item(dictionary.get(), key.c_str());
-    for (uint32_t i = 0; array != nullptr && i < plist_array_get_size(array); ++i) {
-        char* value = nullptr;
-        plist_get_string_val(plist_array_get_item(array, i), &value);
-        values.emplace_back(value == nullptr ? "" : value);
-        free(value);
-    }
-    return values;
-}
-
-// A copy of `file` marked as built for another machine.
-fs::path foreignCopy(const fs::path& file, const fs::path& copy) {
-    std::string bytes = ReadFile(file);
-    bytes[machineOffset] = aarch64Machine;
-    bytes[machineOffset + 1] = 0;
-    WriteFile(copy, bytes);
-    fs::permissions(copy, fs::perms::owner_all);
-    return copy;
 }
 
 class GlibcFloorTest : public WatchedLaunchTest {
@@ -112,7 +84,8 @@ TEST_F(GlibcFloorTest, InfoPlistStatesWhatTheFilesReallyNeed) {
         if (!c.expected.empty()) {
             EXPECT_EQ(real, c.expected);
         }
-        EXPECT_EQ(stringArray(info, "ZQArchitectures"), std::vector{machineHere()});
+        EXPECT_EQ(StringArray(plist_dict_get_item(info.get(), "ZQArchitectures")),
+                  std::vector{MachineHere()});
         fs::remove_all(bundle);
     }
 }
@@ -124,7 +97,7 @@ TEST_F(GlibcFloorTest, ListsTheFloorWithTheFileAndSymbolThatSetIt) {
                               "' needs arc4random@GLIBC_2.36\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("machine " + machineHere() + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("machine " + MachineHere() + "\n"), std::string::npos) << run.output;
 
     // The C++ runtime's versions count while the system provides it, not
     // once the bundle carries it.
@@ -200,7 +173,8 @@ TEST_F(GlibcFloorTest, FilesOfTwoMachinesAreRefused) {
         SCOPED_TRACE(c.what);
         const fs::path source =
             std::string(c.foreignName).ends_with(".so") ? secondLibrary : baseOnlyProgram;
-        const fs::path foreign = foreignCopy(source, temp.path() / c.foreignName);
+        const fs::path foreign = temp.path() / c.foreignName;
+        CopyForMachine(source, foreign, EM_AARCH64);
         std::vector<std::string> arguments{"--bundle-libraries", "-o", "Out.app"};
         for (const std::string& argument : c.arguments(foreign)) {
             arguments.push_back(argument);
@@ -211,7 +185,7 @@ TEST_F(GlibcFloorTest, FilesOfTwoMachinesAreRefused) {
                   0u)
             << run.errors;
         EXPECT_NE(
-            run.errors.find("' for " + machineHere() + ": a bundle holds the files of one machine"),
+            run.errors.find("' for " + MachineHere() + ": a bundle holds the files of one machine"),
             std::string::npos)
             << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,12 +49,8 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
     fs::create_symlink("missing.txt", temp.path() / "data" / "dead");
     fs::create_directories(temp.path() / "looping" / "sub");
     fs::create_symlink(temp.path() / "looping", temp.path() / "looping" / "sub" / "back");
-    // A program for a machine no test machine is (e_machine, at byte 18: s390).
-    std::string foreign = ReadFile(temp.path() / "probe");
-    foreign[18] = 22;
-    foreign[19] = 0;
-    WriteFile(temp.path() / "foreign", foreign);
-    fs::permissions(temp.path() / "foreign", fs::perms::owner_all);
+    // A program for a machine no test machine is.
+    CopyForMachine(temp.path() / "probe", temp.path() / "foreign", EM_S390);
     fs::copy_file(temp.path() / "probe", temp.path() / "needy");
     ASSERT_EQ(RunProgram("/usr/bin/patchelf", temp.path(),
                          {"--add-needed", "libnot-on-this-machine.so.1", "needy"})
