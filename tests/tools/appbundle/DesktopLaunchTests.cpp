@@ -22,8 +22,7 @@ TEST_F(AppbundleTest, EntryStartsABundleWhosePathHoldsOddCharacters) {
     for (const auto& [what, folder] : places) {
         SCOPED_TRACE(what);
         const std::string identifier = "org.example.odd" + std::to_string(n++);
-        const fs::path app =
-            makeBundle(temp.path() / folder, "Odd Probe", {"--identifier", identifier});
+        const fs::path app = makeIdentifiedBundle(temp.path() / folder, "Odd Probe", identifier);
         const ProgramRun run = appbundle({"register", app.string()});
         ASSERT_EQ(ExitStatus(run), 0) << run.errors;
         EXPECT_EQ(validate(entry(identifier)), "");
@@ -103,8 +102,7 @@ TEST_F(OpenTest, ANameFoundNowhereIsOneLineAndStatusOne) {
 }
 
 TEST_F(OpenTest, ANameRegisteredWhereNothingLiesNowIsOneLineAndStatusOne) {
-    const fs::path app =
-        makeBundle(temp.path() / "Apps", "Moved", {"--identifier", "org.example.moved"});
+    const fs::path app = makeIdentifiedBundle(temp.path() / "Apps", "Moved", "org.example.moved");
     ASSERT_EQ(ExitStatus(appbundle({"register", app.string()})), 0);
     fs::rename(app, temp.path() / "Apps/Elsewhere.app");
     const ProgramRun run = appbundle({"open", "Moved"});
