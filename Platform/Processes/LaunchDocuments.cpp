@@ -25,7 +25,8 @@ bool isOpenDocuments(const AppParameters& parameters) {
 }
 
 // The path with its %XX escapes decoded; nothing when an escape is malformed
-// or names a NUL, which no path can hold.
+// or names a NUL, which no path can hold, or a slash, which would make another
+// path than the one the URL names.
 std::optional<std::string> percentDecoded(std::string_view path) {
     std::string decoded;
     decoded.reserve(path.size());
@@ -36,10 +37,11 @@ std::optional<std::string> percentDecoded(std::string_view path) {
         }
         const int high = i + 2 < path.size() ? platform::HexDigitValue(path[i + 1]) : -1;
         const int low = high >= 0 ? platform::HexDigitValue(path[i + 2]) : -1;
-        if (low < 0 || (high == 0 && low == 0)) {
+        const char byte = low < 0 ? '\0' : static_cast<char>(high * 16 + low);
+        if (byte == '\0' || byte == '/') {
             return std::nullopt;
         }
-        decoded += static_cast<char>(high * 16 + low);
+        decoded += byte;
         i += 2;
     }
     return decoded;

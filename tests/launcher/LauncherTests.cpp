@@ -448,6 +448,8 @@ TEST_F(LauncherArgumentsTest, HandsItsArgumentsInOrderWithLocalFileURLsAsPaths) 
         {"file:///tmp/bad%2", "file:///tmp/bad%2"},
         {"file:///tmp/bad%zz", "file:///tmp/bad%zz"},
         {"file:///tmp/nul%00", "file:///tmp/nul%00"},
+        {"file:///tmp/a%2Fb", "file:///tmp/a%2Fb"},
+        {"file:///tmp/a%2fb%20c", "file:///tmp/a%2fb%20c"},
         {"file:relative", "file:relative"},
         {"myscheme://x?y", "myscheme://x?y"},
         {"https://example.org/a%20b", "https://example.org/a%20b"},

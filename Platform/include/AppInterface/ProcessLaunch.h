@@ -20,7 +20,7 @@ std::vector<AppParameters> OpenDocumentsParameters(const std::vector<std::string
 /// that a file URL of this host (file:///x, file://localhost/x,
 /// file://<host name>/x, file:/x) becomes the local path it names, decoded. A
 /// file URL with a query or fragment, or an escape that is malformed or names
-/// a NUL, stays as it is. Throws std::bad_alloc.
+/// a NUL or a slash, stays as it is. Throws std::bad_alloc.
 std::string DocumentOfArgument(std::string_view argument);
 
 } // namespace ProcessLaunch
