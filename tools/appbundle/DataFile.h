@@ -7,4 +7,5 @@
 struct DataFile {
     std::filesystem::path relative; // inside the data folder
     std::string contents;
+    std::filesystem::path linkTo{}; // when not empty: a symbolic link to it instead
 };

@@ -60,6 +60,14 @@ int removeAt(const fs::path& root, const fs::path& relative, int flags) {
     return unlinkat(folder.get(), relative.filename().c_str(), flags) == 0 ? 0 : errno;
 }
 
+// Names beside `path` for what becomes it once whole.
+std::string temporaryPrefix(const fs::path& path) {
+    return path.parent_path() / ("." + path.filename().string() + ".");
+}
+std::string temporaryName(const fs::path& path, unsigned attempt) {
+    return temporaryPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(attempt);
+}
+
 bool writeSynced(int file, const std::string& contents) {
     return fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
 }
@@ -71,7 +79,6 @@ bool writeSynced(int file, const std::string& contents) {
 // `temporary` then names what there is to remove, if anything.
 bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
                     std::error_code& error) {
-    const std::string prefix = path.parent_path() / ("." + path.filename().string() + ".");
     const FileDescriptor unnamed(
         open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode));
     if (unnamed.isOpen()) {
@@ -79,7 +86,7 @@ bool writeTemporary(const fs::path& path, const std::string& contents, std::stri
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
         // A rename cannot replace a file with an unnamed one: it needs a name first.
         for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
-            temporary = prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            temporary = temporaryName(path, attempt);
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 return true;
@@ -92,7 +99,7 @@ bool writeTemporary(const fs::path& path, const std::string& contents, std::stri
             return false;
         }
     }
-    temporary = prefix + "XXXXXX";
+    temporary = temporaryPrefix(path) + "XXXXXX";
     FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen()) {
         error = lastError();
@@ -183,6 +190,25 @@ void WriteWhole(const fs::path& path, const std::string& contents) {
         }
         CannotWrite(path, error);
     }
+}
+
+void WriteLink(const fs::path& path, const fs::path& target) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = temporaryName(path, attempt);
+        if (symlink(target.c_str(), temporary.c_str()) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            CannotWrite(path, lastError());
+        }
+        if (rename(temporary.c_str(), path.c_str()) != 0) {
+            const std::error_code error = lastError();
+            unlink(temporary.c_str());
+            CannotWrite(path, error);
+        }
+        return;
+    }
+    CannotWrite(path, {EEXIST, std::generic_category()});
 }
 
 std::vector<fs::path> MakeFolders(const fs::path& root, const fs::path& relative) {

@@ -27,6 +27,11 @@ inline const std::filesystem::path applicationsFolder = "applications";
 /// and renamed there. Throws Refusal (cannotWriteStatus).
 void WriteWhole(const std::filesystem::path& path, const std::string& contents);
 
+/// Makes `path` a symbolic link to `target`, replacing what is there at once:
+/// the link is made beside its place and renamed there. Throws Refusal
+/// (cannotWriteStatus).
+void WriteLink(const std::filesystem::path& path, const std::filesystem::path& target);
+
 /// Makes the missing folders of `relative` inside `root` and returns them,
 /// relative, outermost first. Throws Refusal (cannotWriteStatus).
 std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& root,

@@ -2,12 +2,17 @@
 
 #include "CFText.h"
 #include "Categories.h"
+#include "Manifest.h"
 #include "Refusal.h"
+#include "TypeNames.h"
+#include "Warning.h"
 
 #include "CoreFoundation/CoreFoundation.h"
 
 #include <algorithm>
 #include <map>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,6 +40,25 @@ bool hasControlCharacter(const std::string& text) {
         }
     }
     return false;
+}
+
+// Whether `path` can stand as Exec's program unquoted and be read alike by
+// every launcher: it holds nothing the entry's quoting reserves, no '%' of the
+// field codes, no '=' (which the program may not hold), and nothing a shell
+// splits or expands, as launchers that read Exec word by word and take no
+// quotes (xdg-open on a desktop it does not know) run it through one.
+bool isPlainProgramPath(const std::string& path) {
+    constexpr std::string_view punctuation = "/._-+,:@";
+    return std::all_of(path.begin(), path.end(), [&](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || IsAsciiAlphanumeric(c) ||
+               punctuation.find(c) != std::string_view::npos;
+    });
+}
+
+void refuseUnwritable(const std::string& path) {
+    if (!isUtf8(path) || hasControlCharacter(path)) {
+        Refuse("the path " + Quoted(path) + " cannot be written in a desktop entry");
+    }
 }
 
 void addLine(std::string& entry, const std::string& key, const std::string& value) {
@@ -119,12 +143,11 @@ std::string EntryLocale(const std::string& localization) {
     return isRegion(region) ? language + "_" + region : language;
 }
 
-std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName,
-                             const DesktopTypes& types) {
+std::string DesktopEntryText(const BundleInfo& info, const fs::path& program,
+                             const std::string& iconName, const DesktopTypes& types) {
     const std::string launcher = info.executable.string();
-    if (!isUtf8(launcher) || hasControlCharacter(launcher)) {
-        Refuse("the path " + Quoted(launcher) + " cannot be written in a desktop entry");
-    }
+    refuseUnwritable(launcher);
+    refuseUnwritable(program.string());
     std::string entry = "[Desktop Entry]\n";
     addLine(entry, "Type", "Application");
     addLine(entry, "Name", EscapedValue(info.name));
@@ -133,13 +156,17 @@ std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName
         addLine(entry, "Comment", EscapedValue(info.comment));
         addLocalized(entry, "Comment", info.localizedComments);
     }
+    const std::string path = program.string();
+    std::string exec = isPlainProgramPath(path) ? path : QuotedArgument(path);
     // GLib looks for Exec's program before it expands the field codes, so a
     // program whose path holds a '%' (written "%%") is never found: env runs it.
-    const std::string program = launcher.find('%') == std::string::npos ? "" : "env ";
+    if (path.find('%') != std::string::npos) {
+        exec = "env " + exec;
+    }
     // Local documents come as paths, or as file URLs when links come too: the
     // launcher makes those paths again.
     const std::string documents = !info.passesArguments ? "" : types.takesURLs ? " %U" : " %F";
-    addLine(entry, "Exec", EscapedValue(program + QuotedArgument(launcher) + documents));
+    addLine(entry, "Exec", EscapedValue(exec + documents));
     // Hides the entry once the bundle is gone from where it was registered.
     addLine(entry, "TryExec", EscapedValue(launcher));
     if (!iconName.empty()) {
@@ -157,4 +184,23 @@ std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName
         addLine(entry, "Categories", categories);
     }
     return entry;
+}
+
+void AddDesktopEntry(std::vector<DataFile>& files, const BundleInfo& info, const fs::path& data,
+                     const std::string& identifier, const std::string& iconName,
+                     const DesktopTypes& types) {
+    fs::path program = info.executable;
+    const fs::path link = LauncherLinkPath(identifier);
+    if (!isPlainProgramPath(program.string())) {
+        if (isPlainProgramPath((data / link).string())) {
+            files.push_back({link, {}, info.executable});
+            program = data / link;
+        } else {
+            Warn("neither " + Shown(info.bundle.string()) + " nor the data folder " +
+                 Shown(data.string()) +
+                 " has a path that desktop entries can hold unquoted: xdg-open on a desktop it "
+                 "does not know cannot open documents with the bundle");
+        }
+    }
+    files.push_back({EntryPath(identifier), DesktopEntryText(info, program, iconName, types)});
 }

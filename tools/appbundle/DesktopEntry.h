@@ -3,16 +3,28 @@
 
 #include "BundleInfo.h"
 #include "ContentTypes.h"
+#include "DataFile.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
-/// The whole entry for `info`, with `iconName` as its theme icon (empty: no
-/// icon). For a bundle that passes its arguments on, Exec takes files (%F), or
-/// URLs (%U) when `types` has URL schemes, and MimeType lists `types`. Throws
-/// Refusal when the launcher's path cannot be written in an entry (not UTF-8,
-/// or a control character).
-std::string DesktopEntryText(const BundleInfo& info, const std::string& iconName,
-                             const DesktopTypes& types = {});
+/// The whole entry for `info`, starting `program` (the launcher, or a link to
+/// it), with `iconName` as its theme icon (empty: no icon). For a bundle that
+/// passes its arguments on, Exec takes files (%F), or URLs (%U) when `types`
+/// has URL schemes, and MimeType lists `types`. Throws Refusal when the
+/// launcher's path or `program` cannot be written in an entry (not UTF-8, or a
+/// control character).
+std::string DesktopEntryText(const BundleInfo& info, const std::filesystem::path& program,
+                             const std::string& iconName, const DesktopTypes& types = {});
+
+/// Adds the entry for the bundle `info` registered as `identifier` in the data
+/// folder `data` to `files`. When the launcher's path cannot stand in Exec
+/// unquoted (a blank, a quote, a '%', ...) and a link in the data folder can,
+/// the entry starts that link, which joins `files`.
+void AddDesktopEntry(std::vector<DataFile>& files, const BundleInfo& info,
+                     const std::filesystem::path& data, const std::string& identifier,
+                     const std::string& iconName, const DesktopTypes& types);
 
 /// A value as an entry's string holds it: backslash, line breaks, tabs and a
 /// leading space escaped, other control characters left out.

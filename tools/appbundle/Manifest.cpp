@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view manifestExtension = ".appbundle";
 constexpr std::string_view entryExtension = ".desktop";
+constexpr std::string_view launcherLinkExtension = ".launcher";
 constexpr std::size_t largestManifest = std::size_t{1} << 20;
 constexpr std::string_view header = "# Written by appbundle register; appbundle unregister "
                                     "removes what it lists.";
@@ -47,6 +48,10 @@ fs::path ManifestPath(const std::string& identifier) {
 
 fs::path EntryPath(const std::string& identifier) {
     return applicationsFolder / (identifier + std::string(entryExtension));
+}
+
+fs::path LauncherLinkPath(const std::string& identifier) {
+    return applicationsFolder / (identifier + std::string(launcherLinkExtension));
 }
 
 std::string IdentifierOfManifest(const std::string& fileName) {

@@ -22,6 +22,10 @@ struct Manifest {
 std::filesystem::path ManifestPath(const std::string& identifier);
 /// The entry for `identifier`, relative to the data folder.
 std::filesystem::path EntryPath(const std::string& identifier);
+/// The link to the bundle's launcher that the entry for `identifier` starts
+/// when the launcher's own path cannot stand in it unquoted, relative to the
+/// data folder.
+std::filesystem::path LauncherLinkPath(const std::string& identifier);
 /// The identifier whose manifest `fileName` is; empty when it is none.
 std::string IdentifierOfManifest(const std::string& fileName);
 

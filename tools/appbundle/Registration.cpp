@@ -67,7 +67,11 @@ public:
     void write(const DataFile& file) {
         makeFolders(file.relative.parent_path());
         const bool wasOurs = Contains(earlier.files, file.relative);
-        WriteWhole(data / file.relative, file.contents);
+        if (file.linkTo.empty()) {
+            WriteWhole(data / file.relative, file.contents);
+        } else {
+            WriteLink(data / file.relative, file.linkTo);
+        }
         if (!wasOurs) {
             added.push_back(file.relative);
         }
@@ -176,8 +180,7 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
 
     std::vector<DataFile> files = ThemeIcons(info, identifier);
     const DesktopTypes types = DesktopTypesOf(info);
-    files.push_back(
-        {EntryPath(identifier), DesktopEntryText(info, files.empty() ? "" : identifier, types)});
+    AddDesktopEntry(files, info, data, identifier, files.empty() ? "" : identifier, types);
     AddTypeFiles(files, info, identifier, types);
     for (const DataFile& file : files) {
         if (IsThere(data / file.relative) && !Contains(earlier.files, file.relative)) {

@@ -145,13 +145,22 @@ fs::path AppbundleTest::makeIdentifiedBundle(const fs::path& folder, const std::
     return makeBundle(folder, name, all);
 }
 
-bool AppbundleTest::launchEntry(const fs::path& entryPath, std::string* ranAs) const {
+AppbundleTest::StartingRun
+AppbundleTest::runStarting(const fs::path& program,
+                           const std::vector<std::string>& arguments) const {
     fs::remove(marker());
-    const ProgramRun run = RunProgram(gio, work(), {"launch", entryPath.string()});
+    StartingRun started{RunProgram(program, work(), arguments), {}};
     int status = 0;
     while (WaitForAdopted(status)) {
     }
-    const auto record = ReadProbeRecord(marker());
+    if (fs::exists(marker())) {
+        started.record = ReadProbeRecord(marker());
+    }
+    return started;
+}
+
+bool AppbundleTest::launchEntry(const fs::path& entryPath, std::string* ranAs) const {
+    const auto [run, record] = runStarting(gio, {"launch", entryPath.string()});
     if (ranAs != nullptr && record.contains("program")) {
         *ranAs = record.at("program");
     }
@@ -163,4 +172,23 @@ std::string AppbundleTest::validate(const fs::path& entryPath) const {
     return ExitStatus(run) == 0
                ? run.output
                : "status " + std::to_string(run.status) + ": " + run.output + run.errors;
+}
+
+void DesktopTest::SetUp() {
+    AppbundleTest::SetUp();
+    fs::create_directories(temp.path() / "config");
+    fs::create_directories(temp.path() / "system");
+    setenv("XDG_CONFIG_HOME", (temp.path() / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (temp.path() / "system").c_str(), 1);
+    setenv("XDG_DATA_DIRS", ((temp.path() / "system").string() + ":/usr/share").c_str(), 1);
+    // xdg-mime asks the shared MIME database (through gio) on such a desktop;
+    // elsewhere it asks file(1), which knows nothing of packages.
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+}
+
+void DesktopTest::TearDown() {
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"}) {
+        unsetenv(variable);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "LaunchSupport.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,9 +53,29 @@ protected:
     fs::path makeIdentifiedBundle(const fs::path& folder, const std::string& name,
                                   const std::string& identifier,
                                   const std::vector<std::string>& options = {}) const;
+    /// What a program that may start a bundle did: its run, and the probe's
+    /// record (empty when the probe did not start).
+    struct StartingRun {
+        ProgramRun run;
+        std::map<std::string, std::string> record;
+    };
+    /// Runs `program` and waits until whatever it started has ended.
+    StartingRun runStarting(const fs::path& program,
+                            const std::vector<std::string>& arguments) const;
     /// Runs `gio launch` on the entry and waits until whatever it started has
     /// ended: true when the probe ran.
     bool launchEntry(const fs::path& entryPath, std::string* ranAs = nullptr) const;
     /// desktop-file-validate's complaints about the entry; empty when it passes.
     std::string validate(const fs::path& entryPath) const;
+};
+
+/// An appbundle test whose desktop reads the system's MIME database and
+/// nothing else of the machine's: the user's and the system's settings are
+/// folders in the scratch folder, and the desktop is GNOME.
+class DesktopTest : public AppbundleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fs::path mimeApps() const { return temp.path() / "config/mimeapps.list"; }
 };

@@ -84,7 +84,7 @@ TEST(DesktopEntryText, RefusesAPathThatNoEntryCanHold) {
         BundleInfo info;
         info.name = "x";
         info.executable = path;
-        EXPECT_THROW(DesktopEntryText(info, ""), Refusal);
+        EXPECT_THROW(DesktopEntryText(info, info.executable, ""), Refusal);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(DesktopEntryText, EveryCategoryGivesAnEntryTheValidatorTakes) {
         info.localizedNames = {{"de", "Der Name"}, {"pt-BR", "O nome"}, {"Base", "ignored"}};
         info.localizedComments = {{"de", "Ein Kommentar"}};
         const fs::path path = temp.path() / (std::string(category) + ".desktop");
-        WriteFile(path, DesktopEntryText(info, "org.example.icon"));
+        WriteFile(path, DesktopEntryText(info, info.executable, "org.example.icon"));
         const ProgramRun run =
             RunProgram("/usr/bin/desktop-file-validate", temp.path(), {path.string()});
         EXPECT_EQ(ExitStatus(run), 0) << run.output << run.errors;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,6 +30,97 @@ TEST_F(AppbundleTest, EntryStartsABundleWhosePathHoldsOddCharacters) {
 
         std::string ranAs;
         EXPECT_TRUE(launchEntry(entry(identifier), &ranAs)) << ReadFile(entry(identifier));
+        EXPECT_EQ(ranAs, (app / "Contents/Resources/probe").string());
+    }
+}
+
+// Documents and links reach the bundle through every launcher of entries,
+// also those that read Exec word by word and take no quotes, wherever the
+// bundle lies; and unregister takes back whatever the entry needed.
+TEST_F(DesktopTest, EveryLauncherOpensDocumentsAndLinksWithTheBundle) {
+    const std::pair<const char*, std::string> places[] = {
+        {"a plain path", "Apps"},
+        {"a space", "My Apps"},
+        {"quotes, field codes, '=' and a shell's characters", "it's $HOME %f `x` [a]=b"},
+    };
+    // ENTRY, ID and TARGET stand for the entry's path, its file name and what is opened.
+    const std::pair<const char*, std::vector<std::string>> launchers[] = {
+        {"gio open", {"/usr/bin/gio", "open", "TARGET"}},
+        {"gtk-launch", {"/usr/bin/xvfb-run", "-a", "/usr/bin/gtk-launch", "ID", "TARGET"}},
+        {"xdg-open on GNOME",
+         {"/usr/bin/env", "XDG_CURRENT_DESKTOP=GNOME", "/usr/bin/xdg-open", "TARGET"}},
+        {"xdg-open on a desktop it does not know",
+         {"/usr/bin/env", "-u", "XDG_CURRENT_DESKTOP", "-u", "DESKTOP_SESSION", "DISPLAY=:4242",
+          "/usr/bin/xdg-open", "TARGET"}},
+        // dex starts an entry and takes no documents.
+        {"dex", {"/usr/bin/dex", "ENTRY"}},
+    };
+    const fs::path picture = temp.path() / "Pictures" / "a picture.png";
+    fs::create_directories(picture.parent_path());
+    WriteFile(picture, PngImage(16));
+    const std::vector<std::string> targets = {picture.string(), "myapp://x?y=1"};
+
+    int n = 0;
+    for (const auto& [where, folder] : places) {
+        SCOPED_TRACE(where);
+        const std::string identifier = "org.example.viewer" + std::to_string(n++);
+        const fs::path app = makeIdentifiedBundle(
+            temp.path() / folder, "Viewer", identifier,
+            {"--document-type", "Picture:png:image/png", "--url-scheme", "myapp"});
+        const std::set<std::string> before = TreeOf(data());
+        const ProgramRun registered = appbundle({"register", "--default", app.string()});
+        ASSERT_EQ(ExitStatus(registered), 0) << registered.errors;
+        EXPECT_EQ(validate(entry(identifier)), "");
+
+        for (const auto& [launcher, words] : launchers) {
+            const bool takesTarget = std::find(words.begin(), words.end(), "TARGET") != words.end();
+            for (const std::string& target : takesTarget ? targets : std::vector<std::string>{""}) {
+                SCOPED_TRACE(std::string(launcher) + " " + target);
+                std::vector<std::string> arguments;
+                for (const std::string& word : std::vector(words.begin() + 1, words.end())) {
+                    arguments.push_back(word == "ENTRY"    ? entry(identifier).string()
+                                        : word == "ID"     ? entry(identifier).filename().string()
+                                        : word == "TARGET" ? target
+                                                           : word);
+                }
+                const auto [run, record] = runStarting(words.front(), arguments);
+                EXPECT_EQ(ExitStatus(run), 0) << run.output << run.errors;
+                ASSERT_TRUE(record.contains("pid")) << ReadFile(entry(identifier)) << run.errors;
+                EXPECT_EQ(record.at("program"), (app / "Contents/Resources/probe").string());
+                EXPECT_EQ(ProbeArguments(record), takesTarget ? std::vector<std::string>{target}
+                                                              : std::vector<std::string>{});
+            }
+        }
+
+        ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+        EXPECT_EQ(TreeOf(data()), before);
+    }
+}
+
+// Where the data folder's own path needs quoting, no link there can stand in
+// Exec unquoted: the entry names the launcher quoted, which the launchers that
+// take quotes start, and register says what the others cannot do.
+TEST_F(AppbundleTest, ADataFolderWhosePathNeedsQuotingIsNamedWhereItMatters) {
+    const fs::path quotedData = temp.path() / "my data";
+    setenv("XDG_DATA_HOME", quotedData.c_str(), 1);
+    const std::pair<std::string, bool> places[] = {{"Apps", false}, {"My Apps", true}};
+    int n = 0;
+    for (const auto& [folder, warned] : places) {
+        SCOPED_TRACE(folder);
+        const std::string identifier = "org.example.quoted" + std::to_string(n++);
+        const fs::path app = makeIdentifiedBundle(temp.path() / folder, "Viewer", identifier);
+        const ProgramRun run = appbundle({"register", app.string()});
+        ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(run.errors,
+                  warned ? "appbundle: warning: neither '" + app.string() +
+                               "' nor the data folder '" + quotedData.string() +
+                               "' has a path that desktop entries can hold unquoted: xdg-open on "
+                               "a desktop it does not know cannot open documents with the bundle\n"
+                         : "");
+        const fs::path desktop = quotedData / "applications" / (identifier + ".desktop");
+        EXPECT_EQ(validate(desktop), "");
+        std::string ranAs;
+        EXPECT_TRUE(launchEntry(desktop, &ranAs)) << ReadFile(desktop);
         EXPECT_EQ(ranAs, (app / "Contents/Resources/probe").string());
     }
 }

@@ -62,30 +62,8 @@ const std::string noteTypes = R"(
   <key>CFBundleURLSchemes</key><array><string>myscheme</string></array>
 </dict></array>)";
 
-class DocumentTypesTest : public AppbundleTest {
+class DocumentTypesTest : public DesktopTest {
 protected:
-    void SetUp() override {
-        AppbundleTest::SetUp();
-        // The system's MIME database is read; nothing outside the scratch
-        // folder is written or taken for a user's setting.
-        fs::create_directories(temp.path() / "config");
-        fs::create_directories(temp.path() / "system");
-        setenv("XDG_CONFIG_HOME", (temp.path() / "config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (temp.path() / "system").c_str(), 1);
-        setenv("XDG_DATA_DIRS", ((temp.path() / "system").string() + ":/usr/share").c_str(), 1);
-        // xdg-mime asks the shared MIME database (through gio) on such a
-        // desktop; elsewhere it asks file(1), which knows nothing of packages.
-        setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
-    }
-    void TearDown() override {
-        for (const char* variable :
-             {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"}) {
-            unsetenv(variable);
-        }
-    }
-
-    fs::path mimeApps() const { return temp.path() / "config/mimeapps.list"; }
-
     fs::path notesBundle(const std::string& keys) {
         const fs::path app = makeIdentifiedBundle(temp.path() / "Apps", "Notes", identifier);
         addInfoKeys(app, "<dict>" + keys + "</dict>");
@@ -100,16 +78,12 @@ protected:
 
     // Opens `target` with gio as the desktop does: the arguments the probe got.
     std::vector<std::string> gioOpen(const std::string& target) {
-        fs::remove(marker());
-        const ProgramRun run = RunProgram("/usr/bin/gio", work(), {"open", target});
+        const auto [run, record] = runStarting("/usr/bin/gio", {"open", target});
         EXPECT_EQ(ExitStatus(run), 0) << run.errors;
-        int status = 0;
-        while (WaitForAdopted(status)) {
-        }
-        if (!fs::exists(marker())) {
+        if (record.empty()) {
             return {"(nothing started)"};
         }
-        return ProbeArguments(ReadProbeRecord(marker()));
+        return ProbeArguments(record);
     }
 };
 
