@@ -97,6 +97,33 @@ TEST_F(DesktopTest, EveryLauncherOpensDocumentsAndLinksWithTheBundle) {
     }
 }
 
+// The link an entry starts follows the bundle's registration: the entry is
+// hidden once the bundle is gone, and a bundle registered again where its path
+// needs no link leaves none behind.
+TEST_F(AppbundleTest, TheLinkAnEntryStartsComesAndGoesWithTheNeedForIt) {
+    const std::string identifier = "org.example.linked";
+    const fs::path link = data() / "applications" / (identifier + ".launcher");
+    const std::set<std::string> before = TreeOf(data());
+    const fs::path spaced = makeIdentifiedBundle(temp.path() / "My Apps", "Viewer", identifier);
+    ASSERT_EQ(ExitStatus(appbundle({"register", spaced.string()})), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    const fs::path plain = temp.path() / "Apps" / "Viewer.app";
+    fs::create_directories(plain.parent_path());
+    fs::rename(spaced, plain);
+    EXPECT_FALSE(launchEntry(entry(identifier))) << "the desktop no longer offers it";
+
+    ASSERT_EQ(ExitStatus(appbundle({"register", plain.string()})), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_EQ(EntryValue(entry(identifier), "Exec"), (plain / "Contents/MacOS/Viewer").string());
+    std::string ranAs;
+    EXPECT_TRUE(launchEntry(entry(identifier), &ranAs));
+    EXPECT_EQ(ranAs, (plain / "Contents/Resources/probe").string());
+
+    ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+    EXPECT_EQ(TreeOf(data()), before);
+}
+
 // Where the data folder's own path needs quoting, no link there can stand in
 // Exec unquoted: the entry names the launcher quoted, which the launchers that
 // take quotes start, and register says what the others cannot do.
