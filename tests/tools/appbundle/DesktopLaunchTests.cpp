@@ -41,6 +41,7 @@ TEST_F(DesktopTest, EveryLauncherOpensDocumentsAndLinksWithTheBundle) {
     const std::pair<const char*, std::string> places[] = {
         {"a plain path", "Apps"},
         {"a space", "My Apps"},
+        {"letters of other scripts", "Programme-für-Zoë/日本語"},
         {"quotes, field codes, '=' and a shell's characters", "it's $HOME %f `x` [a]=b"},
     };
     // ENTRY, ID and TARGET stand for the entry's path, its file name and what is opened.
