@@ -10,6 +10,7 @@
 
 #include "AppInterface/BundleConventions.h"
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ constexpr const char* remake = "make the bundle again with mkbundle";
 // The most the launcher converts: 255 bytes of Mac Roman and the NUL.
 constexpr CFIndex launchNameBuffer = 256;
 constexpr std::string_view interpreterMark = "#!";
+// The loader reads a program's own folder, which $ORIGIN stands for, from here.
+constexpr const char* ownExecutable = "/proc/self/exe";
 
 // The machine names in the architectures key: an array of strings, or one.
 std::optional<std::vector<std::string>> architecturesIn(CFTypeRef value) {
@@ -103,7 +106,9 @@ Mismatches systemMismatches(CFBundleRef bundle) {
 class Checker {
 public:
     explicit Checker(const fs::path& bundle)
-        : bundle(bundle), contents(bundle / BundleLayout::contents) {}
+        : bundle(bundle), contents(bundle / BundleLayout::contents),
+          realContents(realPath(contents)),
+          realFrameworks(realPath(bundle / BundleLayout::privateFrameworks)) {}
 
     std::vector<BundleProblem> check() {
         std::error_code error;
@@ -115,12 +120,23 @@ public:
             checkItem(*item);
         }
         checkLibraries();
+        sayMissingLibraries();
         return problems;
     }
 
 private:
+    // A library the loader would not find, with every file that needs it.
+    struct MissingLibrary {
+        std::string name;
+        std::vector<std::string> neededBy; // as shown, each once, the first found first
+        bool expectedInFrameworks = false; // a file that needs it looks there
+    };
+
     fs::path bundle;
     fs::path contents;
+    fs::path realContents;
+    fs::path realFrameworks;
+    std::vector<MissingLibrary> missing;
     std::vector<BundleProblem> problems;
     std::set<std::string> said;
     LibrarySearch search;
@@ -133,10 +149,24 @@ private:
         }
     }
 
-    // A path inside the bundle as users see it in the bundle: from Contents.
-    std::string shown(const fs::path& path) const {
-        const fs::path relative = path.lexically_relative(contents);
+    static fs::path realPath(const fs::path& path) {
+        std::error_code error;
+        fs::path real = fs::weakly_canonical(path, error);
+        return error ? path : real;
+    }
+
+    static std::string shownFrom(const fs::path& path, const fs::path& folder) {
+        const fs::path relative = path.lexically_relative(folder);
         return relative.empty() || *relative.begin() == ".." ? path.string() : relative.string();
+    }
+
+    // A path inside the bundle as users see it in the bundle: from Contents.
+    std::string shown(const fs::path& path) const { return shownFrom(path, contents); }
+
+    // A file as the loader reached it, by its one real path: a library in
+    // Frameworks is reached as "Resources/../Frameworks/libx.so" too.
+    std::string shownReal(const fs::path& path) const {
+        return shownFrom(realPath(path), realContents);
     }
 
     // What the bundle states it needs of the system. When it says so, the
@@ -241,6 +271,12 @@ private:
                     ", not for this machine (" + ArchitectureName(thisMachine().self) +
                     "): bundle a build of it for this machine");
         }
+        if (elf && !procMounted() &&
+            (usesOrigin(elf->runPath) || (elf->runPath.empty() && usesOrigin(elf->rPath)))) {
+            problem(shown(item) +
+                    " finds its libraries through $ORIGIN, which the loader works out from "
+                    "/proc, and /proc is not mounted here: mount it (mount -t proc proc /proc)");
+        }
         if (!elf) {
             checkInterpreter(item);
         }
@@ -271,9 +307,27 @@ private:
         }
     };
 
-    // This machine is the one this tool was built for.
+    static bool procMounted() {
+        std::error_code error;
+        return fs::is_symlink(fs::symlink_status(ownExecutable, error));
+    }
+
+    static bool usesOrigin(const std::string& path) {
+        return path.find("$ORIGIN") != std::string::npos ||
+               path.find("${ORIGIN}") != std::string::npos;
+    }
+
+    // This machine is the one this tool was built for; without /proc, the
+    // file it was started as tells.
     static const Machine& thisMachine() {
-        static const Machine machine{ReadElfFile("/proc/self/exe").value_or(ElfFile{})};
+        static const Machine machine{[] {
+            std::optional<ElfFile> self = ReadElfFile(ownExecutable);
+            const auto started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+            if (!self && started != nullptr) {
+                self = ReadElfFile(started);
+            }
+            return self.value_or(ElfFile{});
+        }()};
         return machine;
     }
 
@@ -318,12 +372,7 @@ private:
                                                         ? search.find(name, needer.elf, folders.own)
                                                         : LoadableLibrary(name, needer.elf);
                 if (!found) {
-                    problem(shown(needer.path) + " needs " + name +
-                                ", which the loader does not find on this machine (not in "
-                                "Contents/Frameworks, the file's RUNPATH or the system's "
-                                "folders): install it, or make the bundle again with "
-                                "--bundle-libraries on a machine that has it",
-                            true);
+                    noteMissing(name, needer.path, folders.own);
                     continue;
                 }
                 checkVersions(needer, name, *found);
@@ -344,14 +393,62 @@ private:
         for (const std::string& version : wanted->second) {
             if (std::ranges::find(found.elf.versionsDefined, version) ==
                 found.elf.versionsDefined.end()) {
-                problem(shown(needer.path) + " needs version " + version + " of " + name +
-                        ", which this machine's " + Quoted(shown(found.path)) + " lacks: " +
+                problem(OneLine(shownReal(needer.path)) + " needs version " + version + " of " +
+                        name + ", which this machine's " + Quoted(shownReal(found.path)) +
+                        " lacks: " +
                         (IsCLibraryPart(name)
                              ? std::string("build it against an older C library (on an older "
                                            "system), or run it on a newer one")
                              : "make the bundle with --bundle-libraries, so that it carries "
                                "the " +
                                    name + " it was built with"));
+            }
+        }
+    }
+
+    void noteMissing(const std::string& name, const fs::path& needer,
+                     const std::vector<fs::path>& folders) {
+        auto library = std::ranges::find(missing, name, &MissingLibrary::name);
+        if (library == missing.end()) {
+            library = missing.insert(missing.end(), {name, {}, false});
+        }
+        const std::string neededBy = OneLine(shownReal(needer));
+        if (std::ranges::find(library->neededBy, neededBy) == library->neededBy.end()) {
+            library->neededBy.push_back(neededBy);
+        }
+        library->expectedInFrameworks |= std::ranges::any_of(
+            folders, [&](const fs::path& folder) { return realPath(folder) == realFrameworks; });
+    }
+
+    // One line for each library, however many files need it, with what would
+    // bring it back.
+    void sayMissingLibraries() {
+        for (const MissingLibrary& library : missing) {
+            const std::string& name = library.name;
+            std::string neededBy = ", which " + library.neededBy.front();
+            neededBy += library.neededBy.size() == 1
+                            ? " needs"
+                            : " and " + std::to_string(library.neededBy.size() - 1) +
+                                  (library.neededBy.size() == 2 ? " other file" : " other files") +
+                                  " need";
+            if (const BaseLibraryKind* kind = BaseSystemKind(name)) {
+                problem(std::string(kind->what) + " (" + OneLine(name) + ")" + neededBy +
+                            ", is not on this machine, and bundles leave it to the system: " +
+                            kind->install,
+                        true);
+            } else if (library.expectedInFrameworks) {
+                problem("Frameworks/" + OneLine(name) + neededBy +
+                            ", is missing from the bundle and not on this machine either: the "
+                            "bundle is damaged; copy it again from where it came, or make it "
+                            "again with mkbundle --bundle-libraries (if it was made to leave " +
+                            OneLine(name) + " to the system, install that instead)",
+                        true);
+            } else {
+                problem(OneLine(name) + neededBy +
+                            ", is not on this machine (the loader looked in the file's RUNPATH "
+                            "and the system's folders): install it, or make the bundle again "
+                            "with --bundle-libraries on a machine that has it",
+                        true);
             }
         }
     }
