@@ -120,6 +120,7 @@ public:
             checkItem(*item);
         }
         checkLibraries();
+        sayLackingVersions();
         sayMissingLibraries();
         return problems;
     }
@@ -132,11 +133,20 @@ private:
         bool expectedInFrameworks = false; // a file that needs it looks there
     };
 
+    // Versions a library of this machine lacks, with every file that needs them.
+    struct LackingVersions {
+        std::string name;    // as the files that need it name it
+        std::string library; // the file found, quoted
+        std::vector<std::string> versions;
+        std::vector<std::string> neededBy;
+    };
+
     fs::path bundle;
     fs::path contents;
     fs::path realContents;
     fs::path realFrameworks;
     std::vector<MissingLibrary> missing;
+    std::vector<LackingVersions> lackingVersions;
     std::vector<BundleProblem> problems;
     std::set<std::string> said;
     LibrarySearch search;
@@ -343,6 +353,13 @@ private:
             }
         }
         std::ranges::sort(files);
+        // The resources first: the program is the file a user knows, so the
+        // lines name it first.
+        const fs::path resources = bundle / BundleLayout::resources;
+        std::ranges::stable_partition(files, [&](const fs::path& file) {
+            return !file.lexically_relative(resources).empty() &&
+                   *file.lexically_relative(resources).begin() != "..";
+        });
         for (const fs::path& file : files) {
             std::optional<ElfFile> elf = ReadElfFile(file);
             if (elf && thisMachine().canRun(*elf)) {
@@ -391,18 +408,69 @@ private:
             return;
         }
         for (const std::string& version : wanted->second) {
-            if (std::ranges::find(found.elf.versionsDefined, version) ==
+            if (std::ranges::find(found.elf.versionsDefined, version) !=
                 found.elf.versionsDefined.end()) {
-                problem(OneLine(shownReal(needer.path)) + " needs version " + version + " of " +
-                        name + ", which this machine's " + Quoted(shownReal(found.path)) +
-                        " lacks: " +
-                        (IsCLibraryPart(name)
-                             ? std::string("build it against an older C library (on an older "
-                                           "system), or run it on a newer one")
-                             : "make the bundle with --bundle-libraries, so that it carries "
-                               "the " +
-                                   name + " it was built with"));
+                continue;
             }
+            const std::string library = Quoted(shownReal(found.path));
+            auto lacking = std::ranges::find_if(lackingVersions, [&](const LackingVersions& l) {
+                return l.name == name && l.library == library;
+            });
+            if (lacking == lackingVersions.end()) {
+                lacking = lackingVersions.insert(lackingVersions.end(), {name, library, {}, {}});
+            }
+            addOnce(lacking->versions, OneLine(version));
+            addOnce(lacking->neededBy, OneLine(shownReal(needer.path)));
+        }
+    }
+
+    static void addOnce(std::vector<std::string>& list, const std::string& item) {
+        if (std::ranges::find(list, item) == list.end()) {
+            list.push_back(item);
+        }
+    }
+
+    // GLIBC_2.9 before GLIBC_2.32; names of other forms as text.
+    static bool versionBefore(const std::string& one, const std::string& other) {
+        const std::size_t oneMark = one.rfind('_');
+        const std::size_t otherMark = other.rfind('_');
+        if (oneMark == std::string::npos || otherMark == std::string::npos ||
+            one.substr(0, oneMark) != other.substr(0, otherMark) ||
+            !IsVersionNumber(one.substr(oneMark + 1)) ||
+            !IsVersionNumber(other.substr(otherMark + 1))) {
+            return one < other;
+        }
+        return CompareVersions(one.substr(oneMark + 1), other.substr(otherMark + 1)) < 0;
+    }
+
+    // "Resources/x needs", "Resources/x and 2 other files need".
+    static std::string neededByPhrase(const std::vector<std::string>& neededBy) {
+        const std::size_t others = neededBy.size() - 1;
+        return neededBy.front() +
+               (others == 0 ? " needs"
+                            : " and " + std::to_string(others) +
+                                  (others == 1 ? " other file" : " other files") + " need");
+    }
+
+    // One line for each library of this machine that lacks versions, however
+    // many versions and files.
+    void sayLackingVersions() {
+        for (const LackingVersions& lacking : lackingVersions) {
+            std::vector<std::string> sorted = lacking.versions;
+            std::ranges::sort(sorted, versionBefore);
+            std::string versions;
+            for (const std::string& version : sorted) {
+                versions += (versions.empty() ? "" : ", ") + version;
+            }
+            problem(neededByPhrase(lacking.neededBy) +
+                    (lacking.versions.size() == 1 ? " version " : " versions ") + versions +
+                    " of " + OneLine(lacking.name) + ", which this machine's " + lacking.library +
+                    " lacks: " +
+                    (IsCLibraryPart(lacking.name)
+                         ? std::string("build it against an older C library (on an older "
+                                       "system), or run it on a newer one")
+                         : "make the bundle with --bundle-libraries, so that it carries the " +
+                               OneLine(lacking.name) + " it was built with"));
         }
     }
 
@@ -412,10 +480,7 @@ private:
         if (library == missing.end()) {
             library = missing.insert(missing.end(), {name, {}, false});
         }
-        const std::string neededBy = OneLine(shownReal(needer));
-        if (std::ranges::find(library->neededBy, neededBy) == library->neededBy.end()) {
-            library->neededBy.push_back(neededBy);
-        }
+        addOnce(library->neededBy, OneLine(shownReal(needer)));
         library->expectedInFrameworks |= std::ranges::any_of(
             folders, [&](const fs::path& folder) { return realPath(folder) == realFrameworks; });
     }
@@ -425,12 +490,7 @@ private:
     void sayMissingLibraries() {
         for (const MissingLibrary& library : missing) {
             const std::string& name = library.name;
-            std::string neededBy = ", which " + library.neededBy.front();
-            neededBy += library.neededBy.size() == 1
-                            ? " needs"
-                            : " and " + std::to_string(library.neededBy.size() - 1) +
-                                  (library.neededBy.size() == 2 ? " other file" : " other files") +
-                                  " need";
+            const std::string neededBy = ", which " + neededByPhrase(library.neededBy);
             if (const BaseLibraryKind* kind = BaseSystemKind(name)) {
                 problem(std::string(kind->what) + " (" + OneLine(name) + ")" + neededBy +
                             ", is not on this machine, and bundles leave it to the system: " +

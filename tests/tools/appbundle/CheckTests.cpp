@@ -244,9 +244,9 @@ TEST_F(CheckTest, OneLineForEachMissingLibraryWithAdviceThatFits) {
              patchElf(item, {"--set-rpath", toFrameworks, "--add-needed", "libcarried.so.1",
                              "--add-needed", "libX11.so.99"});
          },
-         // patchelf puts an added need first.
-         {filled(damagedLine, "Frameworks/libcarried.so.1 needs"),
-          filled(x11Line, "Frameworks/libcarried.so.1 and 1 other file need")}},
+         // The program named first, as the file a user knows.
+         {filled(x11Line, "Resources/probe and 1 other file need"),
+          filled(damagedLine, "Frameworks/libcarried.so.1 needs")}},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,6 +257,33 @@ TEST_F(CheckTest, OneLineForEachMissingLibraryWithAdviceThatFits) {
         EXPECT_EQ(linesOf(run.errors), c.lines) << run.errors;
         fs::remove_all(bundle);
     }
+}
+
+// Versions the machine's C library lacks: one line for the library, its
+// versions in order, however many files need them.
+TEST_F(CheckTest, OneLineForEachLibraryLackingVersions) {
+    const fs::path bundle = makeBundle(work(), "Future");
+    const fs::path frameworks = bundle / "Contents" / "Frameworks";
+    const fs::path carried = frameworks / "libcarried.so.1";
+    fs::create_directory(frameworks);
+    fs::copy_file(someLibrary(), carried);
+    patchElf(item(bundle),
+             {"--set-rpath", "$ORIGIN/../Frameworks", "--add-needed", "libcarried.so.1"});
+    replaceBytes(item(bundle), "GLIBC_2.34", "GLIBC_9.34");
+    replaceBytes(item(bundle), "GLIBC_2.14", "GLIBC_9.14");
+    replaceBytes(carried, "GLIBC_2.34", "GLIBC_9.34");
+    replaceBytes(carried, "GLIBC_2.4", "GLIBC_9.4");
+
+    const ProgramRun run = check(bundle);
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_TRUE(run.errors.starts_with("appbundle: Resources/probe and 1 other file need versions "
+                                       "GLIBC_9.4, GLIBC_9.14, GLIBC_9.34 of libc.so.6, which "
+                                       "this machine's '"))
+        << run.errors;
+    EXPECT_TRUE(run.errors.ends_with("' lacks: build it against an older C library (on an older "
+                                     "system), or run it on a newer one\n"))
+        << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
 }
 
 constexpr const char* procLine =
@@ -418,9 +445,9 @@ TEST_F(CheckTest, RealProgramWithALibraryTakenAway) {
                     "sh", APPINTERFACE_APPBUNDLE_PATH, name, bundle.string()});
     EXPECT_TRUE(WIFEXITED(hidden.status) && WEXITSTATUS(hidden.status) == 1) << hidden.errors;
     // One line, however many of the bundle's files need it.
-    EXPECT_TRUE(hidden.errors.starts_with("appbundle: Frameworks/" + name + ", which "))
+    EXPECT_TRUE(hidden.errors.starts_with("appbundle: Frameworks/" + name +
+                                          ", which Resources/convert and "))
         << hidden.errors;
-    EXPECT_NE(hidden.errors.find(" other file"), std::string::npos) << hidden.errors;
     EXPECT_NE(hidden.errors.find("the bundle is damaged"), std::string::npos) << hidden.errors;
     EXPECT_EQ(hidden.errors.find('\n'), hidden.errors.size() - 1) << hidden.errors;
 }
