@@ -15,7 +15,7 @@ constexpr BaseLibraryKind graphicsBuffers{"a graphics driver library",
 constexpr BaseLibraryKind vulkan{"the Vulkan loader", "install your distribution's Vulkan loader"};
 constexpr BaseLibraryKind x11Client{"the X11 client library",
                                     "install your distribution's X11 libraries"};
-constexpr BaseLibraryKind x11Protocol{"the X11 protocol library (XCB)",
+constexpr BaseLibraryKind x11Protocol{"the XCB X11 protocol library",
                                       "install your distribution's X11 libraries"};
 constexpr BaseLibraryKind x11Library{"an X11 library", "install your distribution's X11 libraries"};
 constexpr BaseLibraryKind wayland{"a Wayland client library",
