@@ -481,8 +481,11 @@ private:
             library = missing.insert(missing.end(), {name, {}, false});
         }
         addOnce(library->neededBy, OneLine(shownReal(needer)));
-        library->expectedInFrameworks |= std::ranges::any_of(
-            folders, [&](const fs::path& folder) { return realPath(folder) == realFrameworks; });
+        // A need given as a path is looked for there alone.
+        library->expectedInFrameworks |= name.find('/') == std::string::npos &&
+                                         std::ranges::any_of(folders, [&](const fs::path& folder) {
+                                             return realPath(folder) == realFrameworks;
+                                         });
     }
 
     // One line for each library, however many files need it, with what would

@@ -271,6 +271,18 @@ TEST_F(RegistrationTest, MkbundleAndRegisterTakeTheSameIdentifiers) {
             sizeof "mkbundle: " - 1, made.errors.size() - tail.size() - (sizeof "mkbundle: " - 1));
         EXPECT_EQ(ExitStatus(registered), 1);
         EXPECT_EQ(registered.errors, "appbundle: " + reason + "\n");
+        // The same identifier from an Info.plist of the author's own.
+        const fs::path authorPlist = temp.path() / "Author.plist";
+        WritePlist(authorPlist, StringDictionary({{"CFBundleIdentifier", c.identifier}}),
+                   PlistFormat::xml);
+        const ProgramRun fromPlist =
+            RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(),
+                       {"--info-plist", authorPlist.string(), "-o", (folder / "Probe.app").string(),
+                        (temp.path() / "probe").string()});
+        EXPECT_EQ(ExitStatus(fromPlist), 1);
+        EXPECT_EQ(fromPlist.errors, "mkbundle: " + reason + " (CFBundleIdentifier in '" +
+                                        authorPlist.string() + "')\n");
+        EXPECT_FALSE(fs::exists(folder / "Probe.app"));
     }
 }
 
