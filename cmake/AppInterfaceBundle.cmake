@@ -66,8 +66,18 @@ function(appinterface_add_bundle)
     if(BUNDLE_PASS_ARGUMENTS)
         list(APPEND documents --pass-arguments)
     endif()
+    # A document type's icon (its fourth part) is copied into the bundle: the
+    # bundle is made again when it changes.
+    set(type_icons)
     foreach(type IN LISTS BUNDLE_DOCUMENT_TYPES)
         list(APPEND documents --document-type ${type})
+        string(REPLACE ":" ";" parts "${type}")
+        list(LENGTH parts part_count)
+        if(part_count EQUAL 4)
+            list(GET parts 3 type_icon)
+            cmake_path(ABSOLUTE_PATH type_icon BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND type_icons ${type_icon})
+        endif()
     endforeach()
     foreach(scheme IN LISTS BUNDLE_URL_SCHEMES)
         list(APPEND documents --url-scheme ${scheme})
@@ -92,7 +102,7 @@ function(appinterface_add_bundle)
                 -o ${bundle} $<TARGET_FILE:${BUNDLE_TARGET}> ${resources}
         DEPENDS ${BUNDLE_TARGET} $<TARGET_FILE:AppInterface::mkbundle>
                 $<TARGET_FILE:AppInterface::launcher> ${resources} ${BUNDLE_ICON}
-                ${BUNDLE_INFO_PLIST}
+                ${type_icons} ${BUNDLE_INFO_PLIST}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         COMMENT "Wrapping ${BUNDLE_TARGET} in ${BUNDLE_NAME}.app"
         VERBATIM)

@@ -19,23 +19,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Entry file names are made of the identifier: it must stay one plain name.
-constexpr std::size_t longestIdentifier = 200;
-
-bool isPlainIdentifier(const std::string& identifier) {
-    const auto plain = [](char c) {
-        return IsAsciiAlphanumeric(c) || c == '.' || c == '-' || c == '_';
-    };
-    return !identifier.empty() && identifier.size() <= longestIdentifier && identifier[0] != '.' &&
-           std::all_of(identifier.begin(), identifier.end(), plain);
-}
 
 std::string checkedIdentifier(const BundleInfo& info) {
     std::error_code error;
@@ -47,9 +35,8 @@ std::string checkedIdentifier(const BundleInfo& info) {
     if (info.identifier.empty()) {
         Refuse(Quoted(info.bundle.string()) + " has no " kInfoIdentifierKey);
     }
-    if (!isPlainIdentifier(info.identifier)) {
-        Refuse("the identifier " + Quoted(info.identifier) +
-               " is not made of letters, digits, '.', '-' and '_'");
+    if (!IsBundleIdentifier(info.identifier)) {
+        Refuse(BundleIdentifierProblem(info.identifier));
     }
     return info.identifier;
 }

@@ -44,7 +44,7 @@ std::string defaultIdentifier(const std::string& name) {
         const bool plain = IsAsciiAlphanumeric(static_cast<char>(c)) || c == '.' || c == '-';
         identifier += plain ? static_cast<char>(c) : '-';
     }
-    return identifier;
+    return identifier.substr(0, longestBundleIdentifier);
 }
 
 fs::path findLauncher(const fs::path& given, const fs::path& toolPath) {
@@ -305,6 +305,13 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     plan.identifier = !options.identifier.empty() ? options.identifier
                       : authorIdentifier          ? *authorIdentifier
                                                   : defaultIdentifier(plan.name);
+    // What appbundle register would refuse is refused here, by the same rule.
+    if (!IsBundleIdentifier(plan.identifier)) {
+        RefuseBundle(BundleIdentifierProblem(plan.identifier) +
+                     (options.identifier.empty() ? " (" kInfoIdentifierKey " in " +
+                                                       Quoted(options.infoPlist.string()) + ")"
+                                                 : std::string(" (--identifier)")));
+    }
     plan.launcher = findLauncher(options.launcher, toolPath);
 
     std::error_code error;

@@ -3,6 +3,7 @@
 #include "BundlePlan.h"
 #include "BundleWriter.h"
 #include "Options.h"
+#include "Quoted.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -66,8 +67,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mkbundle: %s\n", warning.c_str());
         }
         for (const MissingLibrary& missing : plan.missing) {
-            std::fprintf(stderr, "mkbundle: %s, needed by '%s', is not found: left to the system\n",
-                         missing.name.c_str(), missing.neededBy.c_str());
+            const std::string line = OneLine(missing.name) + ", needed by " +
+                                     Quoted(missing.neededBy.string()) +
+                                     ", is not found: left to the system";
+            std::fprintf(stderr, "mkbundle: %s\n", line.c_str());
         }
         if (options.listLibraries) {
             listLibraries(plan);

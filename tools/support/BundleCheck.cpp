@@ -10,6 +10,7 @@
 
 #include "AppInterface/BundleConventions.h"
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ constexpr const char* remake = "make the bundle again with mkbundle";
 // The most the launcher converts: 255 bytes of Mac Roman and the NUL.
 constexpr CFIndex launchNameBuffer = 256;
 constexpr std::string_view interpreterMark = "#!";
+// The loader reads a program's own folder, which $ORIGIN stands for, from here.
+constexpr const char* ownExecutable = "/proc/self/exe";
 
 // The machine names in the architectures key: an array of strings, or one.
 std::optional<std::vector<std::string>> architecturesIn(CFTypeRef value) {
@@ -103,7 +106,9 @@ Mismatches systemMismatches(CFBundleRef bundle) {
 class Checker {
 public:
     explicit Checker(const fs::path& bundle)
-        : bundle(bundle), contents(bundle / BundleLayout::contents) {}
+        : bundle(bundle), contents(bundle / BundleLayout::contents),
+          realContents(realPath(contents)),
+          realFrameworks(realPath(bundle / BundleLayout::privateFrameworks)) {}
 
     std::vector<BundleProblem> check() {
         std::error_code error;
@@ -115,12 +120,33 @@ public:
             checkItem(*item);
         }
         checkLibraries();
+        sayLackingVersions();
+        sayMissingLibraries();
         return problems;
     }
 
 private:
+    // A library the loader would not find, with every file that needs it.
+    struct MissingLibrary {
+        std::string name;
+        std::vector<std::string> neededBy; // as shown, each once, the first found first
+        bool expectedInFrameworks = false; // a file that needs it looks there
+    };
+
+    // Versions a library of this machine lacks, with every file that needs them.
+    struct LackingVersions {
+        std::string name;    // as the files that need it name it
+        std::string library; // the file found, quoted
+        std::vector<std::string> versions;
+        std::vector<std::string> neededBy;
+    };
+
     fs::path bundle;
     fs::path contents;
+    fs::path realContents;
+    fs::path realFrameworks;
+    std::vector<MissingLibrary> missing;
+    std::vector<LackingVersions> lackingVersions;
     std::vector<BundleProblem> problems;
     std::set<std::string> said;
     LibrarySearch search;
@@ -133,10 +159,24 @@ private:
         }
     }
 
-    // A path inside the bundle as users see it in the bundle: from Contents.
-    std::string shown(const fs::path& path) const {
-        const fs::path relative = path.lexically_relative(contents);
+    static fs::path realPath(const fs::path& path) {
+        std::error_code error;
+        fs::path real = fs::weakly_canonical(path, error);
+        return error ? path : real;
+    }
+
+    static std::string shownFrom(const fs::path& path, const fs::path& folder) {
+        const fs::path relative = path.lexically_relative(folder);
         return relative.empty() || *relative.begin() == ".." ? path.string() : relative.string();
+    }
+
+    // A path inside the bundle as users see it in the bundle: from Contents.
+    std::string shown(const fs::path& path) const { return shownFrom(path, contents); }
+
+    // A file as the loader reached it, by its one real path: a library in
+    // Frameworks is reached as "Resources/../Frameworks/libx.so" too.
+    std::string shownReal(const fs::path& path) const {
+        return shownFrom(realPath(path), realContents);
     }
 
     // What the bundle states it needs of the system. When it says so, the
@@ -241,6 +281,12 @@ private:
                     ", not for this machine (" + ArchitectureName(thisMachine().self) +
                     "): bundle a build of it for this machine");
         }
+        if (elf && !procMounted() &&
+            (usesOrigin(elf->runPath) || (elf->runPath.empty() && usesOrigin(elf->rPath)))) {
+            problem(shown(item) +
+                    " finds its libraries through $ORIGIN, which the loader works out from "
+                    "/proc, and /proc is not mounted here: mount it (mount -t proc proc /proc)");
+        }
         if (!elf) {
             checkInterpreter(item);
         }
@@ -271,9 +317,27 @@ private:
         }
     };
 
-    // This machine is the one this tool was built for.
+    static bool procMounted() {
+        std::error_code error;
+        return fs::is_symlink(fs::symlink_status(ownExecutable, error));
+    }
+
+    static bool usesOrigin(const std::string& path) {
+        return path.find("$ORIGIN") != std::string::npos ||
+               path.find("${ORIGIN}") != std::string::npos;
+    }
+
+    // This machine is the one this tool was built for; without /proc, the
+    // file it was started as tells.
     static const Machine& thisMachine() {
-        static const Machine machine{ReadElfFile("/proc/self/exe").value_or(ElfFile{})};
+        static const Machine machine{[] {
+            std::optional<ElfFile> self = ReadElfFile(ownExecutable);
+            const auto started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+            if (!self && started != nullptr) {
+                self = ReadElfFile(started);
+            }
+            return self.value_or(ElfFile{});
+        }()};
         return machine;
     }
 
@@ -289,6 +353,13 @@ private:
             }
         }
         std::ranges::sort(files);
+        // The resources first: the program is the file a user knows, so the
+        // lines name it first.
+        const fs::path resources = bundle / BundleLayout::resources;
+        std::ranges::stable_partition(files, [&](const fs::path& file) {
+            return !file.lexically_relative(resources).empty() &&
+                   *file.lexically_relative(resources).begin() != "..";
+        });
         for (const fs::path& file : files) {
             std::optional<ElfFile> elf = ReadElfFile(file);
             if (elf && thisMachine().canRun(*elf)) {
@@ -318,12 +389,7 @@ private:
                                                         ? search.find(name, needer.elf, folders.own)
                                                         : LoadableLibrary(name, needer.elf);
                 if (!found) {
-                    problem(shown(needer.path) + " needs " + name +
-                                ", which the loader does not find on this machine (not in "
-                                "Contents/Frameworks, the file's RUNPATH or the system's "
-                                "folders): install it, or make the bundle again with "
-                                "--bundle-libraries on a machine that has it",
-                            true);
+                    noteMissing(name, needer.path, folders.own);
                     continue;
                 }
                 checkVersions(needer, name, *found);
@@ -342,16 +408,110 @@ private:
             return;
         }
         for (const std::string& version : wanted->second) {
-            if (std::ranges::find(found.elf.versionsDefined, version) ==
+            if (std::ranges::find(found.elf.versionsDefined, version) !=
                 found.elf.versionsDefined.end()) {
-                problem(shown(needer.path) + " needs version " + version + " of " + name +
-                        ", which this machine's " + Quoted(shown(found.path)) + " lacks: " +
-                        (IsCLibraryPart(name)
-                             ? std::string("build it against an older C library (on an older "
-                                           "system), or run it on a newer one")
-                             : "make the bundle with --bundle-libraries, so that it carries "
-                               "the " +
-                                   name + " it was built with"));
+                continue;
+            }
+            const std::string library = Quoted(shownReal(found.path));
+            auto lacking = std::ranges::find_if(lackingVersions, [&](const LackingVersions& l) {
+                return l.name == name && l.library == library;
+            });
+            if (lacking == lackingVersions.end()) {
+                lacking = lackingVersions.insert(lackingVersions.end(), {name, library, {}, {}});
+            }
+            addOnce(lacking->versions, OneLine(version));
+            addOnce(lacking->neededBy, OneLine(shownReal(needer.path)));
+        }
+    }
+
+    static void addOnce(std::vector<std::string>& list, const std::string& item) {
+        if (std::ranges::find(list, item) == list.end()) {
+            list.push_back(item);
+        }
+    }
+
+    // GLIBC_2.9 before GLIBC_2.32; names of other forms as text.
+    static bool versionBefore(const std::string& one, const std::string& other) {
+        const std::size_t oneMark = one.rfind('_');
+        const std::size_t otherMark = other.rfind('_');
+        if (oneMark == std::string::npos || otherMark == std::string::npos ||
+            one.substr(0, oneMark) != other.substr(0, otherMark) ||
+            !IsVersionNumber(one.substr(oneMark + 1)) ||
+            !IsVersionNumber(other.substr(otherMark + 1))) {
+            return one < other;
+        }
+        return CompareVersions(one.substr(oneMark + 1), other.substr(otherMark + 1)) < 0;
+    }
+
+    // "Resources/x needs", "Resources/x and 2 other files need".
+    static std::string neededByPhrase(const std::vector<std::string>& neededBy) {
+        const std::size_t others = neededBy.size() - 1;
+        return neededBy.front() +
+               (others == 0 ? " needs"
+                            : " and " + std::to_string(others) +
+                                  (others == 1 ? " other file" : " other files") + " need");
+    }
+
+    // One line for each library of this machine that lacks versions, however
+    // many versions and files.
+    void sayLackingVersions() {
+        for (const LackingVersions& lacking : lackingVersions) {
+            std::vector<std::string> sorted = lacking.versions;
+            std::ranges::sort(sorted, versionBefore);
+            std::string versions;
+            for (const std::string& version : sorted) {
+                versions += (versions.empty() ? "" : ", ") + version;
+            }
+            problem(neededByPhrase(lacking.neededBy) +
+                    (lacking.versions.size() == 1 ? " version " : " versions ") + versions +
+                    " of " + OneLine(lacking.name) + ", which this machine's " + lacking.library +
+                    " lacks: " +
+                    (IsCLibraryPart(lacking.name)
+                         ? std::string("build it against an older C library (on an older "
+                                       "system), or run it on a newer one")
+                         : "make the bundle with --bundle-libraries, so that it carries the " +
+                               OneLine(lacking.name) + " it was built with"));
+        }
+    }
+
+    void noteMissing(const std::string& name, const fs::path& needer,
+                     const std::vector<fs::path>& folders) {
+        auto library = std::ranges::find(missing, name, &MissingLibrary::name);
+        if (library == missing.end()) {
+            library = missing.insert(missing.end(), {name, {}, false});
+        }
+        addOnce(library->neededBy, OneLine(shownReal(needer)));
+        // A need given as a path is looked for there alone.
+        library->expectedInFrameworks |= name.find('/') == std::string::npos &&
+                                         std::ranges::any_of(folders, [&](const fs::path& folder) {
+                                             return realPath(folder) == realFrameworks;
+                                         });
+    }
+
+    // One line for each library, however many files need it, with what would
+    // bring it back.
+    void sayMissingLibraries() {
+        for (const MissingLibrary& library : missing) {
+            const std::string& name = library.name;
+            const std::string neededBy = ", which " + neededByPhrase(library.neededBy);
+            if (const BaseLibraryKind* kind = BaseSystemKind(name)) {
+                problem(std::string(kind->what) + " (" + OneLine(name) + ")" + neededBy +
+                            ", is not on this machine, and bundles leave it to the system: " +
+                            kind->install,
+                        true);
+            } else if (library.expectedInFrameworks) {
+                problem("Frameworks/" + OneLine(name) + neededBy +
+                            ", is missing from the bundle and not on this machine either: the "
+                            "bundle is damaged; copy it again from where it came, or make it "
+                            "again with mkbundle --bundle-libraries (if it was made to leave " +
+                            OneLine(name) + " to the system, install that instead)",
+                        true);
+            } else {
+                problem(OneLine(name) + neededBy +
+                            ", is not on this machine (the loader looked in the file's RUNPATH "
+                            "and the system's folders): install it, or make the bundle again "
+                            "with --bundle-libraries on a machine that has it",
+                        true);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "TypeNames.h"
 
+#include "Quoted.h"
+
 #include <algorithm>
 
 namespace {
@@ -55,4 +57,18 @@ bool IsUrlScheme(std::string_view scheme) {
     };
     return !scheme.empty() && scheme.size() <= longestScheme && isLetter(scheme[0]) &&
            std::all_of(scheme.begin(), scheme.end(), allowed);
+}
+
+bool IsBundleIdentifier(std::string_view identifier) {
+    const auto plain = [](char c) {
+        return IsAsciiAlphanumeric(c) || c == '.' || c == '-' || c == '_';
+    };
+    return !identifier.empty() && identifier.size() <= longestBundleIdentifier &&
+           identifier[0] != '.' && std::all_of(identifier.begin(), identifier.end(), plain);
+}
+
+std::string BundleIdentifierProblem(const std::string& identifier) {
+    return "the identifier " + Quoted(identifier) +
+           " is not made of letters, digits, '.', '-' and '_' (at most " +
+           std::to_string(longestBundleIdentifier) + " of them, the first not '.')";
 }

@@ -1,7 +1,9 @@
-// The names the desktop takes for kinds of files and links, checked the same
-// way by mkbundle, which writes them, and appbundle, which hands them on.
+// The names the desktop takes for applications and for kinds of files and
+// links, checked the same way by mkbundle, which writes them, and appbundle,
+// which hands them on.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,3 +26,16 @@ bool IsFileExtension(std::string_view extension);
 /// A URL scheme: a letter, then letters, digits, '+', '-' or '.'; at most 64
 /// bytes.
 bool IsUrlScheme(std::string_view scheme);
+
+/// The longest bundle identifier: the entry's file name is the identifier and
+/// ".desktop", well inside a file name's 255 bytes.
+inline constexpr std::size_t longestBundleIdentifier = 200;
+
+/// A bundle identifier that names the files of the bundle's registration as
+/// they are: letters, digits, '.', '-' and '_', not starting with '.', at most
+/// longestBundleIdentifier bytes.
+bool IsBundleIdentifier(std::string_view identifier);
+
+/// Why `identifier` is refused, for the message that refuses it: "the
+/// identifier 'a b' is not made of ...".
+std::string BundleIdentifierProblem(const std::string& identifier);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <gnu/libc-version.h>
 #include <sys/wait.h>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -21,6 +23,35 @@ plist_t architectures(const std::vector<std::string>& names) {
         plist_array_append_item(array, plist_new_string(name.c_str()));
     }
     return array;
+}
+
+// patchelf makes one change a run: each pair of arguments is a run.
+void patchElf(const fs::path& file, const std::vector<std::string>& arguments) {
+    for (std::size_t at = 0; at < arguments.size(); at += 2) {
+        const std::vector<std::string> change(
+            arguments.begin() + at, arguments.begin() + std::min(at + 2, arguments.size()));
+        std::vector<std::string> all = change;
+        all.push_back(file.string());
+        const ProgramRun run = RunProgram("/usr/bin/patchelf", file.parent_path(), all);
+        ASSERT_EQ(run.status, 0) << run.errors;
+    }
+}
+
+// A shared library any machine that runs these tests has: the one this
+// program reads property lists with.
+fs::path someLibrary() {
+    Dl_info info{};
+    EXPECT_NE(dladdr(reinterpret_cast<void*>(&plist_new_dict), &info), 0);
+    return fs::canonical(info.dli_fname);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // Marked as built for s390, which no machine that runs these tests is.
@@ -131,7 +162,7 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
                            .status,
                        0);
          },
-         "Resources/probe needs libnot-on-this-machine.so.1, which the loader does not find"},
+         "libnot-on-this-machine.so.1, which Resources/probe needs, is not on this machine"},
         {"a C library version this machine lacks",
          [](const fs::path& b) { replaceBytes(item(b), "GLIBC_2.34", "GLIBC_9.34"); },
          "Resources/probe needs version GLIBC_9.34 of libc.so.6, which this machine's '"},
@@ -155,6 +186,162 @@ TEST_F(CheckTest, SaysWhatWouldStopTheLaunchOneLineEach) {
         EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors;
         EXPECT_TRUE(run.errors.starts_with("appbundle: ")) << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "not one line: " << run.errors;
+        fs::remove_all(bundle);
+    }
+}
+
+constexpr const char* x11Line =
+    "appbundle: the X11 client library (libX11.so.99), which %s, is not on this machine, and "
+    "bundles leave it to the system: install your distribution's X11 libraries";
+constexpr const char* damagedLine =
+    "appbundle: Frameworks/libgone.so.1, which %s, is missing from the bundle and not on this "
+    "machine either: the bundle is damaged; copy it again from where it came, or make it again "
+    "with mkbundle --bundle-libraries (if it was made to leave libgone.so.1 to the system, "
+    "install that instead)";
+
+std::string filled(const char* line, const std::string& neededBy) {
+    std::string text = line;
+    return text.replace(text.find("%s"), 2, neededBy);
+}
+
+struct MissingCase {
+    const char* what;
+    std::function<void(const fs::path& item, const fs::path& frameworks)> spoil;
+    std::vector<std::string> lines; // the whole of standard error
+};
+
+// One line a missing library, however many files need it and by whatever path
+// the loader reaches them, with the advice that fits: a base-system library is
+// the system's to install, a library a file looks for in Frameworks and that is
+// gone from there means a damaged bundle.
+TEST_F(CheckTest, OneLineForEachMissingLibraryWithAdviceThatFits) {
+    const std::string toFrameworks = "$ORIGIN/../Frameworks";
+    const MissingCase cases[] = {
+        {"a base-system library the system lacks",
+         [](const fs::path& item, const fs::path&) {
+             patchElf(item, {"--add-needed", "libX11.so.99"});
+         },
+         {filled(x11Line, "Resources/probe needs")}},
+        {"a library the program looks for in Frameworks, gone from there",
+         [&](const fs::path& item, const fs::path&) {
+             patchElf(item, {"--set-rpath", toFrameworks, "--add-needed", "libgone.so.1"});
+         },
+         {filled(damagedLine, "Resources/probe needs")}},
+        {"a library nothing carries, in a bundle made without --bundle-libraries",
+         [](const fs::path& item, const fs::path&) {
+             patchElf(item, {"--add-needed", missingLibrary});
+         },
+         {"appbundle: libnot-on-this-machine.so.1, which Resources/probe needs, is not on this "
+          "machine (the loader looked in the file's RUNPATH and the system's folders): install "
+          "it, or make the bundle again with --bundle-libraries on a machine that has it"}},
+        {"a carried library reached as Frameworks/ and as Resources/../Frameworks/",
+         [&](const fs::path& item, const fs::path& frameworks) {
+             const fs::path carried = frameworks / "libcarried.so.1";
+             fs::create_directory(frameworks);
+             fs::copy_file(someLibrary(), carried);
+             patchElf(carried, {"--set-rpath", "$ORIGIN", "--add-needed", "libX11.so.99",
+                                "--add-needed", "libgone.so.1"});
+             patchElf(item, {"--set-rpath", toFrameworks, "--add-needed", "libcarried.so.1",
+                             "--add-needed", "libX11.so.99"});
+         },
+         // The program named first, as the file a user knows.
+         {filled(x11Line, "Resources/probe and 1 other file need"),
+          filled(damagedLine, "Frameworks/libcarried.so.1 needs")}},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path bundle = makeBundle(work(), "Spoilt");
+        c.spoil(item(bundle), bundle / "Contents" / "Frameworks");
+        const ProgramRun run = check(bundle);
+        EXPECT_EQ(ExitStatus(run), 1);
+        EXPECT_EQ(linesOf(run.errors), c.lines) << run.errors;
+        fs::remove_all(bundle);
+    }
+}
+
+// Versions the machine's C library lacks: one line for the library, its
+// versions in order, however many files need them.
+TEST_F(CheckTest, OneLineForEachLibraryLackingVersions) {
+    const fs::path bundle = makeBundle(work(), "Future");
+    const fs::path frameworks = bundle / "Contents" / "Frameworks";
+    const fs::path carried = frameworks / "libcarried.so.1";
+    fs::create_directory(frameworks);
+    fs::copy_file(someLibrary(), carried);
+    patchElf(item(bundle),
+             {"--set-rpath", "$ORIGIN/../Frameworks", "--add-needed", "libcarried.so.1"});
+    replaceBytes(item(bundle), "GLIBC_2.34", "GLIBC_9.34");
+    replaceBytes(item(bundle), "GLIBC_2.14", "GLIBC_9.14");
+    replaceBytes(carried, "GLIBC_2.34", "GLIBC_9.34");
+    replaceBytes(carried, "GLIBC_2.4", "GLIBC_9.4");
+
+    const ProgramRun run = check(bundle);
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_TRUE(run.errors.starts_with("appbundle: Resources/probe and 1 other file need versions "
+                                       "GLIBC_9.4, GLIBC_9.14, GLIBC_9.34 of libc.so.6, which "
+                                       "this machine's '"))
+        << run.errors;
+    EXPECT_TRUE(run.errors.ends_with("' lacks: build it against an older C library (on an older "
+                                     "system), or run it on a newer one\n"))
+        << run.errors;
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+}
+
+constexpr const char* procLine =
+    "appbundle: Resources/probe finds its libraries through $ORIGIN, which the loader works out "
+    "from /proc, and /proc is not mounted here: mount it (mount -t proc proc /proc)\n";
+
+struct ProcCase {
+    const char* what;
+    std::function<void(const fs::path& item)> spoil;
+    std::string withProc;    // the whole of standard error
+    std::string withoutProc; // the same, without /proc mounted
+};
+
+// The loader takes a program's $ORIGIN from /proc: without it mounted, check
+// says so for a program that finds its libraries that way, and only then.
+TEST_F(CheckTest, SaysWhenAProgramNeedsProcForItsOrigin) {
+    if (!CanUnshareMounts()) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
+    const std::string otherMachine = "appbundle: Resources/probe is a program for s390x, not for "
+                                     "this machine (" +
+                                     MachineHere() + "): bundle a build of it for this machine\n";
+    const ProcCase cases[] = {
+        {"a RUNPATH with $ORIGIN",
+         [](const fs::path& item) {
+             patchElf(item, {"--set-rpath", "$ORIGIN/../Frameworks"});
+         },
+         "", procLine},
+        {"an RPATH with ${ORIGIN}",
+         [](const fs::path& item) {
+             const ProgramRun run =
+                 RunProgram("/usr/bin/patchelf", item.parent_path(),
+                            {"--force-rpath", "--set-rpath", "${ORIGIN}/lib", item.string()});
+             ASSERT_EQ(run.status, 0) << run.errors;
+         },
+         "", procLine},
+        {"no $ORIGIN",
+         [](const fs::path& item) {
+             patchElf(item, {"--set-rpath", "/opt/lib"});
+         },
+         "", ""},
+        // Without /proc, the check still knows which machine this is.
+        {"a program for another machine", [](const fs::path& item) { spoilMachine(item); },
+         otherMachine, otherMachine},
+    };
+    for (const ProcCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path bundle = makeBundle(work(), "Origin");
+        c.spoil(item(bundle));
+        const ProgramRun withProc = check(bundle);
+        const ProgramRun withoutProc =
+            RunProgram("/usr/bin/unshare", work(),
+                       {"-m", "--propagation", "private", "sh", "-c",
+                        "mount -t tmpfs none /proc && exec \"$1\" check \"$2\"", "sh",
+                        APPINTERFACE_APPBUNDLE_PATH, bundle.string()});
+        EXPECT_EQ(withProc.errors, c.withProc);
+        EXPECT_EQ(withoutProc.errors, c.withoutProc);
+        EXPECT_EQ(ExitStatus(withoutProc), c.withoutProc.empty() ? 0 : 1);
         fs::remove_all(bundle);
     }
 }
@@ -257,10 +444,12 @@ TEST_F(CheckTest, RealProgramWithALibraryTakenAway) {
                     "mount --bind /dev/null \"$f\" || exit 9; done; exec \"$1\" check \"$3\"",
                     "sh", APPINTERFACE_APPBUNDLE_PATH, name, bundle.string()});
     EXPECT_TRUE(WIFEXITED(hidden.status) && WEXITSTATUS(hidden.status) == 1) << hidden.errors;
-    EXPECT_NE(
-        hidden.errors.find("Resources/convert needs " + name + ", which the loader does not find"),
-        std::string::npos)
+    // One line, however many of the bundle's files need it.
+    EXPECT_TRUE(hidden.errors.starts_with("appbundle: Frameworks/" + name +
+                                          ", which Resources/convert and "))
         << hidden.errors;
+    EXPECT_NE(hidden.errors.find("the bundle is damaged"), std::string::npos) << hidden.errors;
+    EXPECT_EQ(hidden.errors.find('\n'), hidden.errors.size() - 1) << hidden.errors;
 }
 
 } // namespace

@@ -225,6 +225,67 @@ TEST_F(RegistrationTest, ABundleItCannotTakeIsOneLineAndNothingWritten) {
     }
 }
 
+struct IdentifierCase {
+    std::string identifier;
+    bool taken; // by mkbundle and register alike
+};
+
+// mkbundle makes no bundle that register would refuse for its identifier, and
+// both give the same reason.
+TEST_F(RegistrationTest, MkbundleAndRegisterTakeTheSameIdentifiers) {
+    const IdentifierCase cases[] = {
+        {"org.example.my-app_2", true},   {std::string(200, 'a'), true},
+        {"org.example.my app", false},    {std::string(201, 'a'), false},
+        {".org.example.hidden", false},   {"../../escape", false},
+        {"org/example", false},           {"org.example.caf\xC3\xA9", false},
+        {"org.example.new\nline", false}, {"org.example.semi;colon", false},
+    };
+    for (const IdentifierCase& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const fs::path folder = temp.path() / "Apps";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CopyProbe(temp.path() / "probe");
+        const ProgramRun made =
+            RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(),
+                       {"--identifier", c.identifier, "-o", (folder / "Probe.app").string(),
+                        (temp.path() / "probe").string()});
+        // The same bundle with the identifier written into its Info.plist by hand.
+        const fs::path byHand = makeIdentifiedBundle(folder, "ByHand", identifier);
+        SetInfoValue(byHand, "CFBundleIdentifier", plist_new_string(c.identifier.c_str()));
+        const ProgramRun registered = appbundle({"register", byHand.string()});
+        if (c.taken) {
+            EXPECT_EQ(ExitStatus(made), 0) << made.errors;
+            EXPECT_EQ(ExitStatus(registered), 0) << registered.errors;
+            EXPECT_TRUE(fs::exists(entry(c.identifier)));
+            EXPECT_EQ(ExitStatus(appbundle({"unregister", c.identifier})), 0);
+            continue;
+        }
+        EXPECT_EQ(ExitStatus(made), 1);
+        EXPECT_FALSE(fs::exists(folder / "Probe.app"));
+        const std::string tail = " (--identifier)\n";
+        ASSERT_TRUE(made.errors.starts_with("mkbundle: the identifier '")) << made.errors;
+        ASSERT_TRUE(made.errors.ends_with(tail)) << made.errors;
+        EXPECT_EQ(made.errors.find('\n'), made.errors.size() - 1) << made.errors;
+        const std::string reason = made.errors.substr(
+            sizeof "mkbundle: " - 1, made.errors.size() - tail.size() - (sizeof "mkbundle: " - 1));
+        EXPECT_EQ(ExitStatus(registered), 1);
+        EXPECT_EQ(registered.errors, "appbundle: " + reason + "\n");
+        // The same identifier from an Info.plist of the author's own.
+        const fs::path authorPlist = temp.path() / "Author.plist";
+        WritePlist(authorPlist, StringDictionary({{"CFBundleIdentifier", c.identifier}}),
+                   PlistFormat::xml);
+        const ProgramRun fromPlist =
+            RunProgram(APPINTERFACE_MKBUNDLE_PATH, work(),
+                       {"--info-plist", authorPlist.string(), "-o", (folder / "Probe.app").string(),
+                        (temp.path() / "probe").string()});
+        EXPECT_EQ(ExitStatus(fromPlist), 1);
+        EXPECT_EQ(fromPlist.errors, "mkbundle: " + reason + " (CFBundleIdentifier in '" +
+                                        authorPlist.string() + "')\n");
+        EXPECT_FALSE(fs::exists(folder / "Probe.app"));
+    }
+}
+
 TEST_F(RegistrationTest, ARegistrationItDidNotMakeIsLeftAlone) {
     const fs::path app = bundle();
     fs::create_directories(data() / "applications");

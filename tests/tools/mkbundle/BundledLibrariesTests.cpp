@@ -311,17 +311,30 @@ TEST_F(BundledLibrariesTest, RefusesWithOneLineAndWritesNothing) {
     }
 }
 
+// The warning names the file that needs the library in one line, also when
+// the build's folder has a newline in its name.
 TEST_F(BundledLibrariesTest, AllowMissingLeavesTheLibraryToTheSystem) {
-    fs::remove(tree() / secondName);
-    ProgramRun run = mkbundle({"--bundle-libraries", "--allow-missing", "-o", "Out.app",
-                               tree() / privateProgram.filename()});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find(secondName + ", needed by '" + (tree() / firstName).string() + "'"),
-              std::string::npos)
-        << run.errors;
-    std::set<std::string> carried = fileNames(work() / "Out.app" / "Contents" / "Frameworks");
-    EXPECT_TRUE(carried.contains(firstName));
-    EXPECT_FALSE(carried.contains(secondName));
+    for (const std::string folder : {"tree", "new\nline"}) {
+        SCOPED_TRACE(folder);
+        const fs::path build = temp.path() / folder;
+        if (build != tree()) {
+            fs::copy(tree(), build);
+        }
+        fs::remove(build / secondName);
+        fs::remove_all(work() / "Out.app");
+        ProgramRun run = mkbundle({"--bundle-libraries", "--allow-missing", "-o", "Out.app",
+                                   build / privateProgram.filename()});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::string shown = (build / firstName).string();
+        if (const std::size_t newline = shown.find('\n'); newline != std::string::npos) {
+            shown.replace(newline, 1, "\\n");
+        }
+        EXPECT_EQ(run.errors, "mkbundle: " + secondName + ", needed by '" + shown +
+                                  "', is not found: left to the system\n");
+        std::set<std::string> carried = fileNames(work() / "Out.app" / "Contents" / "Frameworks");
+        EXPECT_TRUE(carried.contains(firstName));
+        EXPECT_FALSE(carried.contains(secondName));
+    }
 }
 
 // With --bundle-libraries or without it, the same files with the same bytes.

@@ -98,8 +98,8 @@ TEST_F(MkbundleTest, RefusesWithOneLineAndWritesNothing) {
          "'foreign' is for s390x and '"},
         {"a bundle whose program would not start: a library nowhere",
          {"-o", "Out.app", "needy"},
-         "the bundle would not start, so it is not written: Resources/needy needs "
-         "libnot-on-this-machine.so.1"},
+         "the bundle would not start, so it is not written: libnot-on-this-machine.so.1, "
+         "which Resources/needy needs, is not on this machine"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
