@@ -224,16 +224,43 @@ std::vector<fs::path> RemoveEmptyFolders(const fs::path& root, std::vector<fs::p
     return left;
 }
 
-DataFolderLock::DataFolderLock(const fs::path& data) {
-    std::error_code error;
-    fs::create_directories(data, error);
-    folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen()) {
-        CannotWrite(data, lastError());
+void RemoveEmptyLevels(const fs::path& folder, unsigned levels) {
+    fs::path level = folder;
+    for (unsigned i = 0; i < levels && level.has_relative_path(); ++i) {
+        if (rmdir(level.c_str()) != 0 && errno != ENOENT) {
+            return;
+        }
+        level = level.parent_path();
     }
-    while (flock(folder.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
+}
+
+DataFolderLock::DataFolderLock(const fs::path& data) : data(data) {
+    // A lock taken on a folder that its holder then removed (the last
+    // unregister) guards nothing: the folder is made and locked again.
+    for (;;) {
+        made = 0;
+        for (fs::path level = data; level.has_relative_path() && !IsThere(level);
+             level = level.parent_path()) {
+            ++made;
+        }
+        std::error_code error;
+        fs::create_directories(data, error);
+        folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen()) {
             CannotWrite(data, lastError());
+        }
+        while (flock(folder.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                CannotWrite(data, lastError());
+            }
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (fstat(folder.get(), &locked) == 0 && stat(data.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            return;
         }
     }
 }
+
+DataFolderLock::~DataFolderLock() { RemoveEmptyLevels(data, made); }

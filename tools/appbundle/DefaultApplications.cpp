@@ -16,21 +16,37 @@ constexpr std::string_view fileName = "mimeapps.list";
 constexpr std::string_view section = "[Default Applications]";
 constexpr std::size_t largestList = std::size_t{1} << 20;
 
+// The file that `path` names, through its links: a list kept as a link (as
+// dotfile managers keep it) is edited where it lies and stays a link.
+fs::path linkTarget(fs::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 class MimeAppsList {
 public:
-    explicit MimeAppsList(const fs::path& path) : path(path) {
-        if (!IsThere(path)) {
+    explicit MimeAppsList(const fs::path& path) : path(linkTarget(path)) {
+        if (!IsThere(this->path)) {
             return;
         }
-        const std::optional<BoundedBytes> file = ReadBoundedFile(path.c_str(), largestList);
+        const std::optional<BoundedBytes> file = ReadBoundedFile(this->path.c_str(), largestList);
         if (!file) {
             Refuse("cannot read " + Quoted(path.string()));
         }
-        std::istringstream stream{std::string(file->view())};
+        const std::string text(file->view());
+        std::istringstream stream{text};
         std::string line;
         while (std::getline(stream, line)) {
             lines.push_back(line);
         }
+        endsLine = text.empty() || text.ends_with('\n');
     }
 
     std::optional<std::string> value(const std::string& mimeType) const {
@@ -58,6 +74,10 @@ public:
         std::string text;
         for (const std::string& line : lines) {
             text += line + "\n";
+        }
+        // A last line without its line end keeps it so.
+        if (!endsLine && !text.empty()) {
+            text.pop_back();
         }
         if (text.find_first_not_of(" \t\n") == std::string::npos) {
             RemoveFile(path.parent_path(), path.filename());
@@ -130,6 +150,7 @@ private:
 
     fs::path path;
     std::vector<std::string> lines;
+    bool endsLine = true;
 };
 
 const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,

@@ -89,6 +89,17 @@ void warn(const fs::path& icon, const std::string& why) {
 
 } // namespace
 
+std::vector<fs::path> ThemeIconPaths(const std::string& themeName, std::string_view context) {
+    std::vector<fs::path> paths{themeFolder / scalableFolder / context / (themeName + ".svg")};
+    for (const unsigned side : themeSides) {
+        for (const unsigned scale : {1U, 2U}) {
+            paths.push_back(themeFolder / sizeFolder(side * scale) / context /
+                            (themeName + ".png"));
+        }
+    }
+    return paths;
+}
+
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
     return ThemeIconsOf(info, info.iconFile, themeName, appsFolder);
 }

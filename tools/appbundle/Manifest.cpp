@@ -15,8 +15,12 @@ namespace {
 constexpr std::string_view manifestExtension = ".appbundle";
 constexpr std::string_view entryExtension = ".desktop";
 constexpr std::size_t largestManifest = std::size_t{1} << 20;
+// A manifest with this header ends with the end line, so that one cut short
+// anywhere is told from a whole one (an earlier release's header lacks the
+// end, and its manifests have no end line).
 constexpr std::string_view header = "# Written by appbundle register; appbundle unregister "
-                                    "removes what it lists.";
+                                    "removes what it lists, up to its end line.";
+constexpr std::string_view endLine = "end";
 constexpr std::string_view bundleTag = "bundle ";
 constexpr std::string_view nameTag = "name ";
 constexpr std::string_view fileTag = "file ";
@@ -24,6 +28,7 @@ constexpr std::string_view folderTag = "folder ";
 // "default TYPE=VALUE", or "default TYPE" when the type had no line.
 constexpr std::string_view defaultTag = "default ";
 constexpr std::string_view watcherLine = "registered-by watcher";
+constexpr std::string_view madeLevelsTag = "made-data-folder-levels ";
 
 // A hand-edited or damaged manifest must never make unregister remove
 // anything outside the data folder.
@@ -75,7 +80,10 @@ std::string ManifestText(const Manifest& manifest) {
     if (manifest.byWatcher) {
         text += std::string(watcherLine) + "\n";
     }
-    return text;
+    if (manifest.madeDataLevels > 0) {
+        text += std::string(madeLevelsTag) + std::to_string(manifest.madeDataLevels) + "\n";
+    }
+    return text + std::string(endLine) + "\n";
 }
 
 std::vector<std::string> RegisteredIdentifiers(const fs::path& data) {
@@ -92,20 +100,30 @@ std::vector<std::string> RegisteredIdentifiers(const fs::path& data) {
 }
 
 std::optional<Manifest> ReadManifest(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
+    if (!IsThere(path)) {
         return std::nullopt;
     }
+    const auto damaged = [&](const std::string& why) {
+        Refuse("the manifest " + Quoted(path.string()) + " is damaged (" + why + ")");
+    };
     const std::optional<BoundedBytes> file = ReadBoundedFile(path.c_str(), largestManifest);
-    const auto damaged = [&] { Refuse("the manifest " + Quoted(path.string()) + " is damaged"); };
     if (!file) {
-        damaged();
+        damaged("not a file appbundle can read");
+    }
+    const std::string text(file->view());
+    if (!text.empty() && !text.ends_with('\n')) {
+        damaged("cut short");
     }
     Manifest manifest;
-    std::istringstream lines{std::string(file->view())};
+    std::istringstream lines{text};
     std::string line;
+    bool ended = false;
     while (std::getline(lines, line)) {
-        if (line == watcherLine) {
+        if (ended) {
+            damaged("a line after its end");
+        } else if (line == endLine) {
+            ended = true;
+        } else if (line == watcherLine) {
             manifest.byWatcher = true;
         } else if (line.starts_with(bundleTag)) {
             manifest.bundle = line.substr(bundleTag.size());
@@ -115,7 +133,7 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
             const bool isFile = line.starts_with(fileTag);
             const fs::path relative = line.substr(isFile ? fileTag.size() : folderTag.size());
             if (!isInside(relative)) {
-                damaged();
+                damaged("a path outside the data folder");
             }
             (isFile ? manifest.files : manifest.folders).push_back(relative);
         } else if (line.starts_with(defaultTag)) {
@@ -125,12 +143,21 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
                 {record.substr(0, equals), equals == std::string::npos
                                                ? std::nullopt
                                                : std::optional(record.substr(equals + 1))});
+        } else if (line.starts_with(madeLevelsTag)) {
+            const std::string count = line.substr(madeLevelsTag.size());
+            if (count.size() != 1 || count[0] < '1' || count[0] > '9') {
+                damaged("a line appbundle does not write");
+            }
+            manifest.madeDataLevels = static_cast<unsigned>(count[0] - '0');
         } else if (!line.empty() && line[0] != '#') {
-            damaged();
+            damaged("a line appbundle does not write");
         }
     }
+    if (text.starts_with(std::string(header) + "\n") && !ended) {
+        damaged("cut short");
+    }
     if (manifest.bundle.empty()) {
-        damaged();
+        damaged(text.empty() ? "empty" : "no bundle line");
     }
     return manifest;
 }
