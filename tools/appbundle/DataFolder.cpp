@@ -18,7 +18,6 @@ namespace {
 
 const fs::path systemDataFolder = "/usr/local/share";
 const fs::path userDataFolder = ".local/share";
-constexpr mode_t entryMode = 0644;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
@@ -60,8 +59,8 @@ int removeAt(const fs::path& root, const fs::path& relative, int flags) {
     return unlinkat(folder.get(), relative.filename().c_str(), flags) == 0 ? 0 : errno;
 }
 
-bool writeSynced(int file, const std::string& contents) {
-    return fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
+bool writeSynced(int file, const std::string& contents, mode_t mode) {
+    return fchmod(file, mode) == 0 && writeAll(file, contents) && fsync(file) == 0;
 }
 
 // Writes `contents` into a file beside `path` that gets its name, in
@@ -69,13 +68,13 @@ bool writeSynced(int file, const std::string& contents) {
 // nothing behind. Falls back to a named temporary where the file system cannot
 // make an unnamed file or /proc is missing. False (and `error`) when it fails;
 // `temporary` then names what there is to remove, if anything.
-bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
-                    std::error_code& error) {
+bool writeTemporary(const fs::path& path, const std::string& contents, mode_t mode,
+                    std::string& temporary, std::error_code& error) {
     const std::string prefix = path.parent_path() / ("." + path.filename().string() + ".");
     const FileDescriptor unnamed(
-        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode));
+        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (unnamed.isOpen()) {
-        bool linked = writeSynced(unnamed.get(), contents);
+        bool linked = writeSynced(unnamed.get(), contents, mode);
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
         // A rename cannot replace a file with an unnamed one: it needs a name first.
         for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
@@ -99,7 +98,7 @@ bool writeTemporary(const fs::path& path, const std::string& contents, std::stri
         temporary.clear();
         return false;
     }
-    bool written = writeSynced(file.get(), contents);
+    bool written = writeSynced(file.get(), contents, mode);
     error = written ? std::error_code() : lastError();
     // Closing is the last write's last chance to fail (on NFS, say).
     if (close(file.release()) != 0 && written) {
@@ -169,10 +168,10 @@ fs::path ConfigFolder(bool system) {
     return HomeFolder() / ".config";
 }
 
-void WriteWhole(const fs::path& path, const std::string& contents) {
+void WriteWhole(const fs::path& path, const std::string& contents, mode_t mode) {
     std::string temporary;
     std::error_code error;
-    bool written = writeTemporary(path, contents, temporary, error);
+    bool written = writeTemporary(path, contents, mode, temporary, error);
     if (written && rename(temporary.c_str(), path.c_str()) != 0) {
         written = false;
         error = lastError();

@@ -3,6 +3,8 @@
 
 #include "AppInterface/FileDescriptor.h"
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,8 +26,8 @@ std::filesystem::path ConfigFolder(bool system);
 inline const std::filesystem::path applicationsFolder = "applications";
 
 /// Writes the whole file at `path`, or nothing: it is written beside its place
-/// and renamed there. Throws Refusal (cannotWriteStatus).
-void WriteWhole(const std::filesystem::path& path, const std::string& contents);
+/// and renamed there, with `mode`. Throws Refusal (cannotWriteStatus).
+void WriteWhole(const std::filesystem::path& path, const std::string& contents, mode_t mode = 0644);
 
 /// Makes the missing folders of `relative` inside `root` and returns them,
 /// relative, outermost first. Throws Refusal (cannotWriteStatus).

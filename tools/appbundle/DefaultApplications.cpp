@@ -5,6 +5,8 @@
 
 #include "AppInterface/BoundedFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -40,6 +42,11 @@ public:
         if (!file) {
             Refuse("cannot read " + Quoted(path.string()));
         }
+        struct stat status {};
+        if (stat(this->path.c_str(), &status) == 0) {
+            mode = status.st_mode & 07777;
+        }
+        existed = true;
         const std::string text(file->view());
         std::istringstream stream{text};
         std::string line;
@@ -69,8 +76,15 @@ public:
         }
     }
 
-    void write() {
-        dropEmptySection();
+    bool addedSection() const { return sectionAdded; }
+
+    // Writes the list; with `dropSection`, the section goes when empty, and
+    // the file and `removeLevels` less one folders above it go when nothing
+    // is left. Answers how many of file and folders it made.
+    unsigned write(bool dropSection, unsigned removeLevels) {
+        if (dropSection) {
+            dropEmptySection();
+        }
         std::string text;
         for (const std::string& line : lines) {
             text += line + "\n";
@@ -79,12 +93,15 @@ public:
         if (!endsLine && !text.empty()) {
             text.pop_back();
         }
-        if (text.find_first_not_of(" \t\n") == std::string::npos) {
+        if (removeLevels > 0 && text.find_first_not_of(" \t\n") == std::string::npos) {
             RemoveFile(path.parent_path(), path.filename());
-            return;
+            RemoveEmptyLevels(path.parent_path(), removeLevels - 1);
+            return 0;
         }
-        MakeFolders(path.root_path(), path.parent_path().relative_path());
-        WriteWhole(path, text);
+        const auto made = static_cast<unsigned>(
+            MakeFolders(path.root_path(), path.parent_path().relative_path()).size());
+        WriteWhole(path, text, mode);
+        return existed ? 0 : made + 1;
     }
 
 private:
@@ -108,6 +125,7 @@ private:
                 return lines.size();
             }
             lines.emplace_back(section);
+            sectionAdded = true;
             return lines.size();
         }
         std::size_t end = *start + 1;
@@ -151,6 +169,9 @@ private:
     fs::path path;
     std::vector<std::string> lines;
     bool endsLine = true;
+    bool existed = false;
+    bool sectionAdded = false;
+    mode_t mode = 0644;
 };
 
 const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,
@@ -175,38 +196,44 @@ void restore(MimeAppsList& list, const ReplacedDefault& replaced, const std::str
 
 fs::path DefaultApplicationsFile(bool system) { return ConfigFolder(system) / fileName; }
 
-std::vector<ReplacedDefault> SetDefaultApplications(const fs::path& file,
-                                                    const std::vector<std::string>& mimeTypes,
-                                                    const std::string& entry,
-                                                    const std::vector<ReplacedDefault>& earlier) {
+DefaultsRecord SetDefaultApplications(const fs::path& file,
+                                      const std::vector<std::string>& mimeTypes,
+                                      const std::string& entry, const DefaultsRecord& earlier) {
+    if (mimeTypes.empty() && earlier.replaced.empty()) {
+        return {};
+    }
     MimeAppsList list(file);
-    std::vector<ReplacedDefault> replaced;
+    DefaultsRecord record{{}, earlier.madeSection, earlier.madeLevels};
     for (const std::string& mimeType : mimeTypes) {
-        const ReplacedDefault* record = recordOf(earlier, mimeType);
+        const ReplacedDefault* found = recordOf(earlier.replaced, mimeType);
         const std::optional<std::string> current = list.value(mimeType);
-        const bool stillOurs = record != nullptr && namesFirst(current, entry);
-        replaced.push_back({mimeType, stillOurs ? record->value : current});
+        const bool stillOurs = found != nullptr && namesFirst(current, entry);
+        record.replaced.push_back({mimeType, stillOurs ? found->value : current});
         list.set(mimeType, entry + ";");
     }
-    for (const ReplacedDefault& record : earlier) {
-        if (recordOf(replaced, record.mimeType) == nullptr) {
-            restore(list, record, entry);
+    for (const ReplacedDefault& replaced : earlier.replaced) {
+        if (recordOf(record.replaced, replaced.mimeType) == nullptr) {
+            restore(list, replaced, entry);
         }
     }
-    if (!mimeTypes.empty() || !earlier.empty()) {
-        list.write();
+    if (record.replaced.empty()) {
+        list.write(record.madeSection, record.madeLevels);
+        return {};
     }
-    return replaced;
+    record.madeSection = record.madeSection || list.addedSection();
+    const unsigned made = list.write(false, 0);
+    record.madeLevels = made > 0 ? made : record.madeLevels;
+    return record;
 }
 
-void RestoreDefaultApplications(const fs::path& file, const std::vector<ReplacedDefault>& replaced,
+void RestoreDefaultApplications(const fs::path& file, const DefaultsRecord& record,
                                 const std::string& entry) {
-    if (replaced.empty()) {
+    if (record.replaced.empty()) {
         return;
     }
     MimeAppsList list(file);
-    for (const ReplacedDefault& record : replaced) {
-        restore(list, record, entry);
+    for (const ReplacedDefault& replaced : record.replaced) {
+        restore(list, replaced, entry);
     }
-    list.write();
+    list.write(record.madeSection, record.madeLevels);
 }

@@ -29,6 +29,8 @@ constexpr std::string_view folderTag = "folder ";
 constexpr std::string_view defaultTag = "default ";
 constexpr std::string_view watcherLine = "registered-by watcher";
 constexpr std::string_view madeLevelsTag = "made-data-folder-levels ";
+constexpr std::string_view defaultsSectionLine = "made-defaults-section";
+constexpr std::string_view defaultsLevelsTag = "made-defaults-file-levels ";
 
 // A hand-edited or damaged manifest must never make unregister remove
 // anything outside the data folder.
@@ -73,9 +75,16 @@ std::string ManifestText(const Manifest& manifest) {
     for (const fs::path& folder : manifest.folders) {
         text += std::string(folderTag) + folder.string() + "\n";
     }
-    for (const ReplacedDefault& replaced : manifest.defaults) {
+    for (const ReplacedDefault& replaced : manifest.defaults.replaced) {
         text += std::string(defaultTag) + replaced.mimeType +
                 (replaced.value ? "=" + *replaced.value : "") + "\n";
+    }
+    if (manifest.defaults.madeSection) {
+        text += std::string(defaultsSectionLine) + "\n";
+    }
+    if (manifest.defaults.madeLevels > 0) {
+        text +=
+            std::string(defaultsLevelsTag) + std::to_string(manifest.defaults.madeLevels) + "\n";
     }
     if (manifest.byWatcher) {
         text += std::string(watcherLine) + "\n";
@@ -110,6 +119,13 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
     if (!file) {
         damaged("not a file appbundle can read");
     }
+    // A count of folders made, one digit: no data folder lies deeper.
+    const auto levels = [&](const std::string& count) {
+        if (count.size() != 1 || count[0] < '1' || count[0] > '9') {
+            damaged("a line appbundle does not write");
+        }
+        return static_cast<unsigned>(count[0] - '0');
+    };
     const std::string text(file->view());
     if (!text.empty() && !text.ends_with('\n')) {
         damaged("cut short");
@@ -139,16 +155,16 @@ std::optional<Manifest> ReadManifest(const fs::path& path) {
         } else if (line.starts_with(defaultTag)) {
             const std::string record = line.substr(defaultTag.size());
             const std::size_t equals = record.find('=');
-            manifest.defaults.push_back(
+            manifest.defaults.replaced.push_back(
                 {record.substr(0, equals), equals == std::string::npos
                                                ? std::nullopt
                                                : std::optional(record.substr(equals + 1))});
+        } else if (line == defaultsSectionLine) {
+            manifest.defaults.madeSection = true;
         } else if (line.starts_with(madeLevelsTag)) {
-            const std::string count = line.substr(madeLevelsTag.size());
-            if (count.size() != 1 || count[0] < '1' || count[0] > '9') {
-                damaged("a line appbundle does not write");
-            }
-            manifest.madeDataLevels = static_cast<unsigned>(count[0] - '0');
+            manifest.madeDataLevels = levels(line.substr(madeLevelsTag.size()));
+        } else if (line.starts_with(defaultsLevelsTag)) {
+            manifest.defaults.madeLevels = levels(line.substr(defaultsLevelsTag.size()));
         } else if (!line.empty() && line[0] != '#') {
             damaged("a line appbundle does not write");
         }

@@ -14,7 +14,7 @@ struct Manifest {
     std::string name;                           // its menu name, one line (OneLine)
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
     std::vector<std::filesystem::path> folders; // made by register, relative (shared list only)
-    std::vector<ReplacedDefault> defaults;      // mimeapps.list lines register replaced
+    DefaultsRecord defaults;                    // what register changed in mimeapps.list
     bool byWatcher = false;                     // made by appbundle watch, which may take it back
     // Shared list only: the data folder and the folders above it that register
     // made, counted from the data folder up.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -406,8 +407,8 @@ TEST_F(DocumentTypesTest, TheSystemsOwnTypesAreOpenedNeverRedefined) {
 
 struct DefaultsFileCase {
     const char* what;
-    std::string contents;
-    bool asLink; // mimeapps.list a link to the file elsewhere
+    std::optional<std::string> contents; // nothing: no file, and no folder for it either
+    bool asLink;                         // mimeapps.list a link to the file elsewhere
 };
 
 TEST_F(DocumentTypesTest, DefaultsLeaveTheUsersListByteForByte) {
@@ -418,6 +419,9 @@ TEST_F(DocumentTypesTest, DefaultsLeaveTheUsersListByteForByte) {
         {"comments and blank lines",
          "# mine\n\n[Default Applications]\n\ntext/html=other.desktop;\n\n[Added Associations]\n",
          false},
+        {"an empty section of its own", "[Added Associations]\n[Default Applications]\n", false},
+        {"an empty file", "", false},
+        {"no file, nor its folder", std::nullopt, false},
         {"kept as a link", "[Default Applications]\ntext/html=other.desktop;\n", true},
         {"kept as a link, no line end", "[Added Associations]\nimage/png=viewer.desktop;", true},
     };
@@ -426,8 +430,11 @@ TEST_F(DocumentTypesTest, DefaultsLeaveTheUsersListByteForByte) {
     fs::create_directories(kept.parent_path());
     for (const DefaultsFileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(mimeApps());
-        WriteFile(c.asLink ? kept : mimeApps(), c.contents);
+        fs::remove_all(mimeApps().parent_path());
+        if (c.contents) {
+            fs::create_directories(mimeApps().parent_path());
+            WriteFile(c.asLink ? kept : mimeApps(), *c.contents);
+        }
         if (c.asLink) {
             fs::create_symlink("../dotfiles/mimeapps.list", mimeApps());
         }
@@ -438,8 +445,42 @@ TEST_F(DocumentTypesTest, DefaultsLeaveTheUsersListByteForByte) {
         ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
 
         EXPECT_EQ(fs::is_symlink(mimeApps()), c.asLink);
-        EXPECT_EQ(ReadFile(mimeApps()), c.contents);
+        if (c.contents) {
+            EXPECT_EQ(ReadFile(mimeApps()), *c.contents);
+        } else {
+            EXPECT_FALSE(fs::exists(mimeApps().parent_path()));
+        }
     }
+}
+
+TEST_F(DocumentTypesTest, DefaultsForAllUsersComeBackAsTheyWere) {
+    if (!CanUnshareMounts()) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
+    // Each run sees scratch folders over /usr/local/share and /etc/xdg.
+    const fs::path share = temp.path() / "share";
+    const fs::path xdg = temp.path() / "xdg";
+    fs::create_directories(share);
+    fs::create_directories(xdg);
+    const std::string overSystem = "exec unshare -m --propagation private sh -c 'mount --bind \"" +
+                                   share.string() + "\" /usr/local/share && mount --bind \"" +
+                                   xdg.string() + "\" /etc/xdg && exec \"$0\" \"$@\"' ";
+    const std::string original = "[Default Applications]\ntext/html=other.desktop;";
+    WriteFile(xdg / "mimeapps.list", original);
+    fs::permissions(xdg / "mimeapps.list", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path app = notesBundle(passesArguments + noteTypes);
+
+    ProgramRun run = appbundle({"register", "--system", "--default", app.string()}, overSystem);
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    EXPECT_THAT(ReadFile(xdg / "mimeapps.list"), ::testing::HasSubstr("image/png=" + identifier));
+    EXPECT_FALSE(fs::exists(mimeApps()));
+    run = appbundle({"unregister", "--system", identifier}, overSystem);
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+
+    EXPECT_EQ(ReadFile(xdg / "mimeapps.list"), original);
+    EXPECT_EQ(fs::status(xdg / "mimeapps.list").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(TreeOf(share).empty());
 }
 
 class OpenDocumentsTest : public AppbundleTest {};

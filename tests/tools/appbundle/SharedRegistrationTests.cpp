@@ -362,8 +362,12 @@ TEST_F(SharedRegistrationTest, HostileInputIsRefusedOrSkippedOnOneLine) {
              WriteFile(data() / "applications/org.example.other.appbundle", "garbage\n");
              return std::vector<std::string>{"unregister", app.string()};
          },
-         0, "warning: the manifest",
-         [&] { EXPECT_FALSE(fs::exists(entry("org.example.hostile"))); }},
+         // Not the one named: it is neither followed nor touched.
+         0, "",
+         [&] {
+             EXPECT_FALSE(fs::exists(entry("org.example.hostile")));
+             EXPECT_EQ(ReadFile(data() / "applications/org.example.other.appbundle"), "garbage\n");
+         }},
         {"control characters in a path",
          [&](const fs::path& app) {
              return std::vector<std::string>{"register", app.string() + "\n\x1b[31mred"};
