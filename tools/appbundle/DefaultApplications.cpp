@@ -18,6 +18,10 @@ constexpr std::string_view fileName = "mimeapps.list";
 constexpr std::string_view section = "[Default Applications]";
 constexpr std::size_t largestList = std::size_t{1} << 20;
 
+bool namesFirst(const std::optional<std::string>& value, const std::string& entry) {
+    return value && (*value == entry || value->starts_with(entry + ";"));
+}
+
 // The file that `path` names, through its links: a list kept as a link (as
 // dotfile managers keep it) is edited where it lies and stays a link.
 fs::path linkTarget(fs::path path) {
@@ -77,6 +81,20 @@ public:
     }
 
     bool addedSection() const { return sectionAdded; }
+
+    // The types whose default is `entry`, first of its line.
+    std::vector<std::string> typesOf(const std::string& entry) const {
+        std::vector<std::string> types;
+        const std::optional<std::size_t> start = sectionStart();
+        for (std::size_t i = start ? *start + 1 : lines.size();
+             i < lines.size() && !isSectionHeader(i); ++i) {
+            const std::size_t equals = lines[i].find('=');
+            if (equals != std::string::npos && namesFirst(lines[i].substr(equals + 1), entry)) {
+                types.push_back(lines[i].substr(0, equals));
+            }
+        }
+        return types;
+    }
 
     // Writes the list; with `dropSection`, the section goes when empty, and
     // the file and `removeLevels` less one folders above it go when nothing
@@ -182,10 +200,6 @@ const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,
     return found != records.end() ? &*found : nullptr;
 }
 
-bool namesFirst(const std::optional<std::string>& value, const std::string& entry) {
-    return value && (*value == entry || value->starts_with(entry + ";"));
-}
-
 void restore(MimeAppsList& list, const ReplacedDefault& replaced, const std::string& entry) {
     if (namesFirst(list.value(replaced.mimeType), entry)) {
         list.set(replaced.mimeType, replaced.value);
@@ -236,4 +250,8 @@ void RestoreDefaultApplications(const fs::path& file, const DefaultsRecord& reco
         restore(list, replaced, entry);
     }
     list.write(record.madeSection, record.madeLevels);
+}
+
+std::vector<std::string> DefaultTypesOf(const fs::path& file, const std::string& entry) {
+    return MimeAppsList(file).typesOf(entry);
 }

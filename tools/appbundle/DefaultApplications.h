@@ -40,3 +40,8 @@ DefaultsRecord SetDefaultApplications(const std::filesystem::path& file,
 /// Throws Refusal.
 void RestoreDefaultApplications(const std::filesystem::path& file, const DefaultsRecord& record,
                                 const std::string& entry);
+
+/// The types whose default application in `file` is `entry` first. Throws
+/// Refusal.
+std::vector<std::string> DefaultTypesOf(const std::filesystem::path& file,
+                                        const std::string& entry);

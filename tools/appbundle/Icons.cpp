@@ -93,8 +93,10 @@ std::vector<fs::path> ThemeIconPaths(const std::string& themeName, std::string_v
     std::vector<fs::path> paths{themeFolder / scalableFolder / context / (themeName + ".svg")};
     for (const unsigned side : themeSides) {
         for (const unsigned scale : {1U, 2U}) {
-            paths.push_back(themeFolder / sizeFolder(side * scale) / context /
-                            (themeName + ".png"));
+            fs::path path = themeFolder / sizeFolder(side * scale) / context / (themeName + ".png");
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(std::move(path));
+            }
         }
     }
     return paths;

@@ -16,6 +16,7 @@
 #include "TypeNames.h"
 #include "Warning.h"
 
+#include "AppInterface/BoundedFile.h"
 #include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -27,6 +28,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t largestPackage = std::size_t{16} << 20;
 
 // Entry file names are made of the identifier: it must stay one plain name.
 constexpr std::size_t longestIdentifier = 200;
@@ -237,9 +240,16 @@ namespace {
 // goes; nothing the manifest names is touched.
 void unregisterDamaged(const fs::path& data, bool system, const RegisteredBundle& registered) {
     const std::string& identifier = registered.identifier;
+    const std::string entryName = EntryPath(identifier).filename().string();
     std::vector<fs::path> own = {EntryPath(identifier), MimePackagePath(identifier)};
     for (const fs::path& icon : ThemeIconPaths(identifier, "apps")) {
         own.push_back(icon);
+    }
+    // The icons its package names may be another's too: they are only named.
+    std::vector<std::string> typeIcons;
+    if (const auto package =
+            ReadBoundedFile((data / MimePackagePath(identifier)).c_str(), largestPackage)) {
+        typeIcons = MimePackageIconNames(package->view());
     }
     unsigned removed = 0;
     for (const fs::path& file : own) {
@@ -256,14 +266,32 @@ void unregisterDamaged(const fs::path& data, bool system, const RegisteredBundle
     Manifest shared = ReadSharedList(data);
     RefreshShared(data, system, shared);
     SettleShared(data, system, shared);
-    const std::string done = registered.damage + "; took out the " + std::to_string(removed) +
-                             (removed == 1 ? " file" : " files") + " named after " +
-                             Quoted(identifier) +
-                             " (its entry, icons and MIME types) and left what else it wrote, "
-                             "such as its document types' icons and default applications";
+
+    std::string left;
+    for (const std::string& name : typeIcons) {
+        for (const fs::path& icon : ThemeIconPaths(name, "mimetypes")) {
+            if (IsThere(data / icon)) {
+                left += ", " + Quoted((data / icon).string());
+            }
+        }
+    }
+    const fs::path defaults = DefaultApplicationsFile(system);
+    const std::vector<std::string> types = DefaultTypesOf(defaults, entryName);
+    if (!types.empty()) {
+        left += ", the default application of " + std::to_string(types.size()) +
+                (types.size() == 1 ? " type" : " types") + " in " + Quoted(defaults.string());
+    }
     // A folder in the manifest's place is not appbundle's to empty.
     if (IsThere(data / manifest)) {
-        Refuse(done + ", and " + Quoted((data / manifest).string()) + ", which is no file");
+        left += ", the folder " + Quoted((data / manifest).string());
+    }
+    const std::string done =
+        registered.damage + "; took out the " + std::to_string(removed) +
+        (removed == 1 ? " file" : " files") + " named after " + Quoted(identifier) +
+        " (entry, icons, MIME types)" +
+        (left.empty() ? "" : "; left what may be another's: " + left.substr(2));
+    if (IsThere(data / manifest)) {
+        Refuse(done);
     }
     Warn(done);
 }

@@ -363,6 +363,33 @@ TEST_F(RegistrationTest, ADamagedRegistrationIsNeverFollowedAndTakenOutByItsName
     }
 }
 
+TEST_F(RegistrationTest, ADamagedRegistrationNamesWhatItLeaves) {
+    // A document type's icon and a default are named after the type, not the
+    // bundle: they may be another's, and stay.
+    setenv("XDG_CONFIG_HOME", (temp.path() / "config").c_str(), 1);
+    WriteFile(temp.path() / "Doc.png", PngImage(32));
+    const fs::path app =
+        bundle({"--pass-arguments", "--document-type",
+                "Probe Doc:pdoc:application/x-probe-doc:" + (temp.path() / "Doc.png").string()});
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
+    WriteFile(manifest, ReadFile(manifest) + "more\n");
+
+    const ProgramRun run = appbundle({"unregister", identifier});
+    unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path icon = data() / "icons/hicolor/32x32/mimetypes/application-x-probe-doc.png";
+    EXPECT_TRUE(fs::exists(icon));
+    EXPECT_FALSE(fs::exists(data() / "mime/packages/org.example.probe.xml"));
+    EXPECT_EQ(run.errors, "appbundle: warning: the manifest '" + manifest.string() +
+                              "' is damaged (a line after its end); took out the 2 files named "
+                              "after 'org.example.probe' (entry, icons, MIME types); left what "
+                              "may be another's: '" +
+                              icon.string() + "', the default application of 1 type in '" +
+                              (temp.path() / "config/mimeapps.list").string() + "'\n");
+}
+
 // A bundle path that no desktop entry can hold, as the last folder's name.
 struct UnwritablePathCase {
     const char* what;
