@@ -210,15 +210,15 @@ private:
                            [&](const PackageType& type) { return type.mimeType == mimeType; });
     }
 
-    // A MIME type the system does not know, named with extensions: the
-    // extensions are how files of it are found.
+    // A MIME type the system does not know, named with extensions (how files
+    // of it are found) or an icon.
     void addDocumentPackageType(const DocumentType& document, const std::string& mimeType,
                                 const std::string& where) {
-        if (document.extensions.empty() || system.knows(mimeType) || isPackaged(mimeType)) {
+        if (system.knows(mimeType) || isPackaged(mimeType)) {
             return;
         }
         std::vector<std::string> globs = globsOf(document.extensions, mimeType, where);
-        if (!globs.empty()) {
+        if (!globs.empty() || !document.iconFile.empty()) {
             result.packageTypes.push_back(
                 {mimeType, document.name.empty() ? mimeType : document.name, {}, {}, globs, {}});
         }

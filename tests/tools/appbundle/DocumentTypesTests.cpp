@@ -311,7 +311,8 @@ TEST_F(DocumentTypesTest, AThousandDeclaredTypesRegister) {
 
 TEST_F(DocumentTypesTest, EachTypeGetsItsOwnIconThroughMkbundle) {
     // The application's icon and a type's share a file name; two types share
-    // one file; a third has an icon of its own under the same name.
+    // one file; a third has an icon of its own under the same name, and so
+    // does a fourth, named without extensions.
     for (const auto& [folder, side] : {std::pair{"app", 64u}, {"shared", 48u}, {"third", 32u}}) {
         fs::create_directories(temp.path() / folder);
         WriteFile(temp.path() / folder / "icon.png", PngImage(side));
@@ -320,11 +321,14 @@ TEST_F(DocumentTypesTest, EachTypeGetsItsOwnIconThroughMkbundle) {
         return name + ":" + name + ":application/x-" + name + ":" +
                (temp.path() / folder / "icon.png").string();
     };
-    const fs::path app =
-        makeIdentifiedBundle(temp.path() / "Apps", "Notes", identifier,
-                             {"--pass-arguments", "--icon", (temp.path() / "app/icon.png").string(),
-                              "--document-type", type("pdoca", "shared"), "--document-type",
-                              type("pdocb", "shared"), "--document-type", type("pdocc", "third")});
+    const fs::path app = makeIdentifiedBundle(
+        temp.path() / "Apps", "Notes", identifier,
+        {"--pass-arguments", "--icon", (temp.path() / "app/icon.png").string(), "--document-type",
+         type("pdoca", "shared"), "--document-type", type("pdocb", "shared"), "--document-type",
+         type("pdocc", "third"),
+         // No extension: only its icon tells its documents.
+         "--document-type",
+         "pdocd::application/x-pdocd:" + (temp.path() / "third/icon.png").string()});
 
     const ProgramRun run = appbundle({"register", app.string()});
 
@@ -334,6 +338,7 @@ TEST_F(DocumentTypesTest, EachTypeGetsItsOwnIconThroughMkbundle) {
     EXPECT_EQ(PngSide(theme / "48x48/mimetypes/application-x-pdoca.png"), 48u);
     EXPECT_EQ(PngSide(theme / "48x48/mimetypes/application-x-pdocb.png"), 48u);
     EXPECT_EQ(PngSide(theme / "32x32/mimetypes/application-x-pdocc.png"), 32u);
+    EXPECT_EQ(PngSide(theme / "32x32/mimetypes/application-x-pdocd.png"), 32u);
     EXPECT_FALSE(fs::exists(theme / "64x64/mimetypes"));
 }
 
