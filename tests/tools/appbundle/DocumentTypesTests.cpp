@@ -342,6 +342,23 @@ TEST_F(DocumentTypesTest, EachTypeGetsItsOwnIconThroughMkbundle) {
     EXPECT_FALSE(fs::exists(theme / "64x64/mimetypes"));
 }
 
+TEST_F(DocumentTypesTest, ADocumentTypesOwnIconComesBeforeTheDeclarations) {
+    std::string keys = noteTypes;
+    const std::string noteDocument = "<key>CFBundleTypeName</key><string>Note</string>";
+    keys.replace(keys.find(noteDocument), noteDocument.size(),
+                 noteDocument + "<key>CFBundleTypeIconFile</key><string>notedoc.png</string>");
+    const fs::path app = notesBundle(passesArguments + keys);
+    WriteFile(app / "Contents/Resources/note.png", PngImage(48));
+    WriteFile(app / "Contents/Resources/notedoc.png", PngImage(32));
+
+    const ProgramRun run = appbundle({"register", app.string()});
+
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path mimetypes = data() / "icons/hicolor/32x32/mimetypes";
+    EXPECT_EQ(PngSide(mimetypes / "application-x-org.example.note.png"), 32u);
+    EXPECT_FALSE(fs::exists(data() / "icons/hicolor/48x48/mimetypes"));
+}
+
 struct SystemTypeCase {
     const char* what;
     std::string infoKeys;
