@@ -330,14 +330,15 @@ TEST_F(RegistrationTest, ADamagedRegistrationIsNeverFollowedAndTakenOutByItsName
         EXPECT_NE(run.errors.find(damaged), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
 
-        // By any other name, and when registered again, it is not followed;
-        // each says what to do, on one line.
+        // By any other name, when registered again or opened, it is not
+        // followed; each says what to do, on one line.
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"unregister", app.string()},
-              std::vector<std::string>{"register", app.string()}}) {
+              std::vector<std::string>{"register", app.string()},
+              std::vector<std::string>{"open", identifier}}) {
             run = appbundle(command);
             EXPECT_EQ(ExitStatus(run), 1);
-            EXPECT_NE(run.errors.find(command[0] == "register" ? damaged : "'org.example.probe'"),
+            EXPECT_NE(run.errors.find(command[0] == "unregister" ? "'org.example.probe'" : damaged),
                       std::string::npos)
                 << run.errors;
             EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
