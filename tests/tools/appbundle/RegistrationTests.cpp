@@ -391,6 +391,24 @@ TEST_F(RegistrationTest, ADamagedRegistrationNamesWhatItLeaves) {
                               (temp.path() / "config/mimeapps.list").string() + "'\n");
 }
 
+TEST_F(RegistrationTest, AManifestOfAnEarlierReleaseIsStillFollowed) {
+    // Its header promised no end line, and it has none.
+    const fs::path app = bundle();
+    registerOk(app);
+    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
+    std::string text = ReadFile(manifest);
+    text.erase(text.rfind("end\n"));
+    text.replace(0, text.find('\n'),
+                 "# Written by appbundle register; appbundle unregister removes what it lists.");
+    WriteFile(manifest, text);
+
+    const ProgramRun run = appbundle({"unregister", app.string()});
+
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(TreeOf(data()).empty());
+}
+
 // A bundle path that no desktop entry can hold, as the last folder's name.
 struct UnwritablePathCase {
     const char* what;
