@@ -276,7 +276,12 @@ void unregisterDamaged(const fs::path& data, bool system, const RegisteredBundle
         }
     }
     const fs::path defaults = DefaultApplicationsFile(system);
-    const std::vector<std::string> types = DefaultTypesOf(defaults, entryName);
+    std::vector<std::string> types;
+    try {
+        types = DefaultTypesOf(defaults, entryName);
+    } catch (const Refusal&) {
+        // A list that cannot be read names nothing; the removal is done.
+    }
     if (!types.empty()) {
         left += ", the default application of " + std::to_string(types.size()) +
                 (types.size() == 1 ? " type" : " types") + " in " + Quoted(defaults.string());
