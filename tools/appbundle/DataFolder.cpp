@@ -246,7 +246,10 @@ DataFolderLock::DataFolderLock(const fs::path& data) : data(data) {
         fs::create_directories(data, error);
         folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen()) {
-            CannotWrite(data, lastError());
+            const std::error_code failure = lastError();
+            // What was made on the way there goes, as it would with the lock.
+            RemoveEmptyLevels(data, made);
+            CannotWrite(data, failure);
         }
         while (flock(folder.get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
