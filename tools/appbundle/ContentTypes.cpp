@@ -165,7 +165,9 @@ private:
             Warn(where + " has no MIME type and no extension the system knows; left out");
             return;
         }
-        if (!declaration.exported && system.knows(*mimeType)) {
+        // The system's own types are every application's: a bundle may open
+        // them, never say what they are.
+        if (system.knows(*mimeType)) {
             return;
         }
         PackageType type{*mimeType,
@@ -173,7 +175,7 @@ private:
                                                          : declaration.description,
                          declaration.localizedDescriptions,
                          {},
-                         globsOf(declaration.extensions, where),
+                         globsOf(declaration.extensions, *mimeType, where),
                          {}};
         for (const std::string& parent : declaration.conformsTo) {
             if (auto name = mimeOfContentType(parent); name && *name != *mimeType) {
@@ -181,16 +183,22 @@ private:
             }
         }
         if (!declaration.iconFile.empty()) {
-            iconCandidates.emplace_back(declaration.iconFile, *mimeType);
+            declarationIcons.emplace_back(declaration.iconFile, *mimeType);
         }
         result.packageTypes.push_back(std::move(type));
     }
 
-    static std::vector<std::string> globsOf(const std::vector<std::string>& extensions,
-                                            const std::string& where) {
+    // An extension that gives files a type of the system's stays the system's.
+    std::vector<std::string> globsOf(const std::vector<std::string>& extensions,
+                                     const std::string& mimeType, const std::string& where) const {
         std::vector<std::string> globs;
         for (const std::string& extension : extensions) {
-            if (auto checked = checkedExtension(extension, where)) {
+            auto checked = checkedExtension(extension, where);
+            const auto systems = checked ? system.typeOfExtension(*checked) : std::nullopt;
+            if (systems && *systems != mimeType) {
+                Warn(where + ": files ending in ." + *checked + " are the system's " +
+                     Shown(*systems) + "; left out");
+            } else if (checked) {
                 add(globs, "*." + *checked);
             }
         }
@@ -202,15 +210,15 @@ private:
                            [&](const PackageType& type) { return type.mimeType == mimeType; });
     }
 
-    // A MIME type the system does not know, named with extensions: the
-    // extensions are how files of it are found.
+    // A MIME type the system does not know, named with extensions (how files
+    // of it are found) or an icon.
     void addDocumentPackageType(const DocumentType& document, const std::string& mimeType,
                                 const std::string& where) {
-        if (document.extensions.empty() || system.knows(mimeType) || isPackaged(mimeType)) {
+        if (system.knows(mimeType) || isPackaged(mimeType)) {
             return;
         }
-        std::vector<std::string> globs = globsOf(document.extensions, where);
-        if (!globs.empty()) {
+        std::vector<std::string> globs = globsOf(document.extensions, mimeType, where);
+        if (!globs.empty() || !document.iconFile.empty()) {
             result.packageTypes.push_back(
                 {mimeType, document.name.empty() ? mimeType : document.name, {}, {}, globs, {}});
         }
@@ -257,18 +265,21 @@ private:
                 add(result.defaultTypes, name);
             }
             if (!document.iconFile.empty()) {
-                iconCandidates.emplace_back(document.iconFile, name);
+                documentIcons.emplace_back(document.iconFile, name);
             }
         }
     }
 
     // An icon shows only a type of the bundle's package, the first named for
-    // it: the system's own types keep the system's icons.
+    // it, a document type's before a declaration's: the system's own types keep
+    // the system's icons.
     void keepOwnTypeIcons() {
-        for (const auto& [iconFile, mimeType] : iconCandidates) {
-            for (PackageType& type : result.packageTypes) {
-                if (type.mimeType == mimeType && type.iconFile.empty()) {
-                    type.iconFile = iconFile;
+        for (const auto* icons : {&documentIcons, &declarationIcons}) {
+            for (const auto& [iconFile, mimeType] : *icons) {
+                for (PackageType& type : result.packageTypes) {
+                    if (type.mimeType == mimeType && type.iconFile.empty()) {
+                        type.iconFile = iconFile;
+                    }
                 }
             }
         }
@@ -278,7 +289,8 @@ private:
     const MimeDatabase& system;
     DesktopTypes result;
     // Icon files, each with a MIME type it was named for.
-    std::vector<std::pair<std::string, std::string>> iconCandidates;
+    std::vector<std::pair<std::string, std::string>> documentIcons;
+    std::vector<std::pair<std::string, std::string>> declarationIcons;
 };
 
 } // namespace

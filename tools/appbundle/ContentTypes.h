@@ -28,10 +28,10 @@ struct DesktopTypes {
     bool takesURLs = false;
 };
 
-/// Maps the bundle's types. Exported types, and imported ones the system does
-/// not know (also those a document type names by MIME type and extensions),
-/// go into the package. What cannot be mapped, or would break a
-/// desktop entry or the package, is left out with one warning line.
+/// Maps the bundle's types. Declared types the system does not know (also
+/// those a document type names by MIME type, with extensions or an icon) go
+/// into the package; the system's own are only opened, never redefined. What cannot be mapped, or
+/// would break a desktop entry or the package, is left out with one warning line.
 DesktopTypes MapBundleTypes(const BundleTypes& types, const MimeDatabase& system);
 
 /// The MIME name given to an exported type that declares none:

@@ -18,7 +18,6 @@ namespace {
 
 const fs::path systemDataFolder = "/usr/local/share";
 const fs::path userDataFolder = ".local/share";
-constexpr mode_t entryMode = 0644;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
@@ -68,8 +67,8 @@ std::string temporaryName(const fs::path& path, unsigned attempt) {
     return temporaryPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(attempt);
 }
 
-bool writeSynced(int file, const std::string& contents) {
-    return fchmod(file, entryMode) == 0 && writeAll(file, contents) && fsync(file) == 0;
+bool writeSynced(int file, const std::string& contents, mode_t mode) {
+    return fchmod(file, mode) == 0 && writeAll(file, contents) && fsync(file) == 0;
 }
 
 // Writes `contents` into a file beside `path` that gets its name, in
@@ -77,12 +76,12 @@ bool writeSynced(int file, const std::string& contents) {
 // nothing behind. Falls back to a named temporary where the file system cannot
 // make an unnamed file or /proc is missing. False (and `error`) when it fails;
 // `temporary` then names what there is to remove, if anything.
-bool writeTemporary(const fs::path& path, const std::string& contents, std::string& temporary,
-                    std::error_code& error) {
+bool writeTemporary(const fs::path& path, const std::string& contents, mode_t mode,
+                    std::string& temporary, std::error_code& error) {
     const FileDescriptor unnamed(
-        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, entryMode));
+        open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (unnamed.isOpen()) {
-        bool linked = writeSynced(unnamed.get(), contents);
+        bool linked = writeSynced(unnamed.get(), contents, mode);
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
         // A rename cannot replace a file with an unnamed one: it needs a name first.
         for (unsigned attempt = 0; linked && attempt < 100; ++attempt) {
@@ -106,7 +105,7 @@ bool writeTemporary(const fs::path& path, const std::string& contents, std::stri
         temporary.clear();
         return false;
     }
-    bool written = writeSynced(file.get(), contents);
+    bool written = writeSynced(file.get(), contents, mode);
     error = written ? std::error_code() : lastError();
     // Closing is the last write's last chance to fail (on NFS, say).
     if (close(file.release()) != 0 && written) {
@@ -176,10 +175,10 @@ fs::path ConfigFolder(bool system) {
     return HomeFolder() / ".config";
 }
 
-void WriteWhole(const fs::path& path, const std::string& contents) {
+void WriteWhole(const fs::path& path, const std::string& contents, mode_t mode) {
     std::string temporary;
     std::error_code error;
-    bool written = writeTemporary(path, contents, temporary, error);
+    bool written = writeTemporary(path, contents, mode, temporary, error);
     if (written && rename(temporary.c_str(), path.c_str()) != 0) {
         written = false;
         error = lastError();
@@ -250,16 +249,46 @@ std::vector<fs::path> RemoveEmptyFolders(const fs::path& root, std::vector<fs::p
     return left;
 }
 
-DataFolderLock::DataFolderLock(const fs::path& data) {
-    std::error_code error;
-    fs::create_directories(data, error);
-    folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen()) {
-        CannotWrite(data, lastError());
+void RemoveEmptyLevels(const fs::path& folder, unsigned levels) {
+    fs::path level = folder;
+    for (unsigned i = 0; i < levels && level.has_relative_path(); ++i) {
+        if (rmdir(level.c_str()) != 0 && errno != ENOENT) {
+            return;
+        }
+        level = level.parent_path();
     }
-    while (flock(folder.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            CannotWrite(data, lastError());
+}
+
+DataFolderLock::DataFolderLock(const fs::path& data) : data(data) {
+    // A lock taken on a folder that its holder then removed (the last
+    // unregister) guards nothing: the folder is made and locked again.
+    for (;;) {
+        made = 0;
+        for (fs::path level = data; level.has_relative_path() && !IsThere(level);
+             level = level.parent_path()) {
+            ++made;
+        }
+        std::error_code error;
+        fs::create_directories(data, error);
+        folder = FileDescriptor(open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen()) {
+            const std::error_code failure = lastError();
+            // What was made on the way there goes, as it would with the lock.
+            RemoveEmptyLevels(data, made);
+            CannotWrite(data, failure);
+        }
+        while (flock(folder.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                CannotWrite(data, lastError());
+            }
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (fstat(folder.get(), &locked) == 0 && stat(data.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            return;
         }
     }
 }
+
+DataFolderLock::~DataFolderLock() { RemoveEmptyLevels(data, made); }

@@ -3,6 +3,8 @@
 
 #include "AppInterface/FileDescriptor.h"
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,8 +26,8 @@ std::filesystem::path ConfigFolder(bool system);
 inline const std::filesystem::path applicationsFolder = "applications";
 
 /// Writes the whole file at `path`, or nothing: it is written beside its place
-/// and renamed there. Throws Refusal (cannotWriteStatus).
-void WriteWhole(const std::filesystem::path& path, const std::string& contents);
+/// and renamed there, with `mode`. Throws Refusal (cannotWriteStatus).
+void WriteWhole(const std::filesystem::path& path, const std::string& contents, mode_t mode = 0644);
 
 /// Makes `path` a symbolic link to `target`, replacing what is there at once:
 /// the link is made beside its place and renamed there. Throws Refusal
@@ -58,14 +60,27 @@ bool Contains(const std::vector<std::filesystem::path>& paths, const std::filesy
 /// The one line for a file-system error on `path`.
 [[noreturn]] void CannotWrite(const std::filesystem::path& path, const std::error_code& error);
 
+/// Removes the folder `folder` and, up to `levels` in all, the ones above it,
+/// each only while it is empty; stops at the first that is not.
+void RemoveEmptyLevels(const std::filesystem::path& folder, unsigned levels);
+
 /// One change of a data folder at a time: holds an exclusive lock on the
 /// folder (made if need be) until destroyed. The folder itself is locked, not a
-/// file in it, so that the folder is left as it was found. Throws Refusal
-/// (cannotWriteStatus).
+/// file in it, so that the folder is left as it was found; the folders it made
+/// go again when destroyed if they are still empty (a change that was
+/// refused). Throws Refusal (cannotWriteStatus).
 class DataFolderLock {
 public:
     explicit DataFolderLock(const std::filesystem::path& data);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    /// How many folders, the data folder and those above it, this lock made.
+    unsigned madeLevels() const { return made; }
 
 private:
+    std::filesystem::path data;
     FileDescriptor folder;
+    unsigned made = 0;
 };

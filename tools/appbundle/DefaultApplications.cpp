@@ -5,6 +5,8 @@
 
 #include "AppInterface/BoundedFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -16,21 +18,46 @@ constexpr std::string_view fileName = "mimeapps.list";
 constexpr std::string_view section = "[Default Applications]";
 constexpr std::size_t largestList = std::size_t{1} << 20;
 
+bool namesFirst(const std::optional<std::string>& value, const std::string& entry) {
+    return value && (*value == entry || value->starts_with(entry + ";"));
+}
+
+// The file that `path` names, through its links: a list kept as a link (as
+// dotfile managers keep it) is edited where it lies and stays a link.
+fs::path linkTarget(fs::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 class MimeAppsList {
 public:
-    explicit MimeAppsList(const fs::path& path) : path(path) {
-        if (!IsThere(path)) {
+    explicit MimeAppsList(const fs::path& path) : path(linkTarget(path)) {
+        if (!IsThere(this->path)) {
             return;
         }
-        const std::optional<BoundedBytes> file = ReadBoundedFile(path.c_str(), largestList);
+        const std::optional<BoundedBytes> file = ReadBoundedFile(this->path.c_str(), largestList);
         if (!file) {
             Refuse("cannot read " + Quoted(path.string()));
         }
-        std::istringstream stream{std::string(file->view())};
+        struct stat status {};
+        if (stat(this->path.c_str(), &status) == 0) {
+            mode = status.st_mode & 07777;
+        }
+        existed = true;
+        const std::string text(file->view());
+        std::istringstream stream{text};
         std::string line;
         while (std::getline(stream, line)) {
             lines.push_back(line);
         }
+        endsLine = text.empty() || text.ends_with('\n');
     }
 
     std::optional<std::string> value(const std::string& mimeType) const {
@@ -53,18 +80,46 @@ public:
         }
     }
 
-    void write() {
-        dropEmptySection();
+    bool addedSection() const { return sectionAdded; }
+
+    // The types whose default is `entry`, first of its line.
+    std::vector<std::string> typesOf(const std::string& entry) const {
+        std::vector<std::string> types;
+        const std::optional<std::size_t> start = sectionStart();
+        for (std::size_t i = start ? *start + 1 : lines.size();
+             i < lines.size() && !isSectionHeader(i); ++i) {
+            const std::size_t equals = lines[i].find('=');
+            if (equals != std::string::npos && namesFirst(lines[i].substr(equals + 1), entry)) {
+                types.push_back(lines[i].substr(0, equals));
+            }
+        }
+        return types;
+    }
+
+    // Writes the list; with `dropSection`, the section goes when empty, and
+    // the file and `removeLevels` less one folders above it go when nothing
+    // is left. Answers how many of file and folders it made.
+    unsigned write(bool dropSection, unsigned removeLevels) {
+        if (dropSection) {
+            dropEmptySection();
+        }
         std::string text;
         for (const std::string& line : lines) {
             text += line + "\n";
         }
-        if (text.find_first_not_of(" \t\n") == std::string::npos) {
-            RemoveFile(path.parent_path(), path.filename());
-            return;
+        // A last line without its line end keeps it so.
+        if (!endsLine && !text.empty()) {
+            text.pop_back();
         }
-        MakeFolders(path.root_path(), path.parent_path().relative_path());
-        WriteWhole(path, text);
+        if (removeLevels > 0 && text.find_first_not_of(" \t\n") == std::string::npos) {
+            RemoveFile(path.parent_path(), path.filename());
+            RemoveEmptyLevels(path.parent_path(), removeLevels - 1);
+            return 0;
+        }
+        const auto made = static_cast<unsigned>(
+            MakeFolders(path.root_path(), path.parent_path().relative_path()).size());
+        WriteWhole(path, text, mode);
+        return existed ? 0 : made + 1;
     }
 
 private:
@@ -88,6 +143,7 @@ private:
                 return lines.size();
             }
             lines.emplace_back(section);
+            sectionAdded = true;
             return lines.size();
         }
         std::size_t end = *start + 1;
@@ -130,6 +186,10 @@ private:
 
     fs::path path;
     std::vector<std::string> lines;
+    bool endsLine = true;
+    bool existed = false;
+    bool sectionAdded = false;
+    mode_t mode = 0644;
 };
 
 const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,
@@ -138,10 +198,6 @@ const ReplacedDefault* recordOf(const std::vector<ReplacedDefault>& records,
         return r.mimeType == mimeType;
     });
     return found != records.end() ? &*found : nullptr;
-}
-
-bool namesFirst(const std::optional<std::string>& value, const std::string& entry) {
-    return value && (*value == entry || value->starts_with(entry + ";"));
 }
 
 void restore(MimeAppsList& list, const ReplacedDefault& replaced, const std::string& entry) {
@@ -154,38 +210,48 @@ void restore(MimeAppsList& list, const ReplacedDefault& replaced, const std::str
 
 fs::path DefaultApplicationsFile(bool system) { return ConfigFolder(system) / fileName; }
 
-std::vector<ReplacedDefault> SetDefaultApplications(const fs::path& file,
-                                                    const std::vector<std::string>& mimeTypes,
-                                                    const std::string& entry,
-                                                    const std::vector<ReplacedDefault>& earlier) {
+DefaultsRecord SetDefaultApplications(const fs::path& file,
+                                      const std::vector<std::string>& mimeTypes,
+                                      const std::string& entry, const DefaultsRecord& earlier) {
+    if (mimeTypes.empty() && earlier.replaced.empty()) {
+        return {};
+    }
     MimeAppsList list(file);
-    std::vector<ReplacedDefault> replaced;
+    DefaultsRecord record{{}, earlier.madeSection, earlier.madeLevels};
     for (const std::string& mimeType : mimeTypes) {
-        const ReplacedDefault* record = recordOf(earlier, mimeType);
+        const ReplacedDefault* found = recordOf(earlier.replaced, mimeType);
         const std::optional<std::string> current = list.value(mimeType);
-        const bool stillOurs = record != nullptr && namesFirst(current, entry);
-        replaced.push_back({mimeType, stillOurs ? record->value : current});
+        const bool stillOurs = found != nullptr && namesFirst(current, entry);
+        record.replaced.push_back({mimeType, stillOurs ? found->value : current});
         list.set(mimeType, entry + ";");
     }
-    for (const ReplacedDefault& record : earlier) {
-        if (recordOf(replaced, record.mimeType) == nullptr) {
-            restore(list, record, entry);
+    for (const ReplacedDefault& replaced : earlier.replaced) {
+        if (recordOf(record.replaced, replaced.mimeType) == nullptr) {
+            restore(list, replaced, entry);
         }
     }
-    if (!mimeTypes.empty() || !earlier.empty()) {
-        list.write();
+    if (record.replaced.empty()) {
+        list.write(record.madeSection, record.madeLevels);
+        return {};
     }
-    return replaced;
+    record.madeSection = record.madeSection || list.addedSection();
+    const unsigned made = list.write(false, 0);
+    record.madeLevels = made > 0 ? made : record.madeLevels;
+    return record;
 }
 
-void RestoreDefaultApplications(const fs::path& file, const std::vector<ReplacedDefault>& replaced,
+void RestoreDefaultApplications(const fs::path& file, const DefaultsRecord& record,
                                 const std::string& entry) {
-    if (replaced.empty()) {
+    if (record.replaced.empty()) {
         return;
     }
     MimeAppsList list(file);
-    for (const ReplacedDefault& record : replaced) {
-        restore(list, record, entry);
+    for (const ReplacedDefault& replaced : record.replaced) {
+        restore(list, replaced, entry);
     }
-    list.write();
+    list.write(record.madeSection, record.madeLevels);
+}
+
+std::vector<std::string> DefaultTypesOf(const fs::path& file, const std::string& entry) {
+    return MimeAppsList(file).typesOf(entry);
 }

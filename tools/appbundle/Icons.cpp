@@ -89,6 +89,19 @@ void warn(const fs::path& icon, const std::string& why) {
 
 } // namespace
 
+std::vector<fs::path> ThemeIconPaths(const std::string& themeName, std::string_view context) {
+    std::vector<fs::path> paths{themeFolder / scalableFolder / context / (themeName + ".svg")};
+    for (const unsigned side : themeSides) {
+        for (const unsigned scale : {1U, 2U}) {
+            fs::path path = themeFolder / sizeFolder(side * scale) / context / (themeName + ".png");
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(std::move(path));
+            }
+        }
+    }
+    return paths;
+}
+
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName) {
     return ThemeIconsOf(info, info.iconFile, themeName, appsFolder);
 }

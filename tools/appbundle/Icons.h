@@ -4,6 +4,7 @@
 #include "BundleInfo.h"
 #include "DataFile.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,11 @@
 /// of an .icns file. None when the bundle names no icon; when it names one that
 /// cannot be read or used, none and one warning line on standard error.
 std::vector<DataFile> ThemeIcons(const BundleInfo& info, const std::string& themeName);
+
+/// Every path, inside the data folder, where ThemeIconsOf may put an icon
+/// named `themeName` in the theme's `context` folder.
+std::vector<std::filesystem::path> ThemeIconPaths(const std::string& themeName,
+                                                  std::string_view context);
 
 /// The same for the bundle's icon file `iconFile` in its Resources, into the
 /// theme's `context` folder ("apps", "mimetypes").

@@ -14,8 +14,11 @@ struct Manifest {
     std::string name;                           // its menu name, one line (OneLine)
     std::vector<std::filesystem::path> files;   // inside the data folder, relative
     std::vector<std::filesystem::path> folders; // made by register, relative (shared list only)
-    std::vector<ReplacedDefault> defaults;      // mimeapps.list lines register replaced
+    DefaultsRecord defaults;                    // what register changed in mimeapps.list
     bool byWatcher = false;                     // made by appbundle watch, which may take it back
+    // Shared list only: the data folder and the folders above it that register
+    // made, counted from the data folder up.
+    unsigned madeDataLevels = 0;
 };
 
 /// The manifest of the entry for `identifier`, relative to the data folder.
@@ -35,5 +38,7 @@ std::string ManifestText(const Manifest& manifest);
 std::vector<std::string> RegisteredIdentifiers(const std::filesystem::path& data);
 
 /// The manifest in the file at `path`; nothing when there is no such file.
-/// Throws Refusal when it cannot be read or names a path outside the data folder.
+/// Throws Refusal, one line saying what is wrong, when it is damaged: no
+/// regular file, cut short, a line register does not write, or a path outside
+/// the data folder.
 std::optional<Manifest> ReadManifest(const std::filesystem::path& path);

@@ -48,6 +48,21 @@ std::string MimePackageText(const std::vector<PackageType>& types) {
     return xml + "</mime-info>\n";
 }
 
+std::vector<std::string> MimePackageIconNames(std::string_view xml) {
+    // Icon names are made of MIME types, which hold nothing XML escapes.
+    constexpr std::string_view start = "<icon name=\"";
+    std::vector<std::string> names;
+    for (std::size_t at = xml.find(start); at != std::string_view::npos; at = xml.find(start, at)) {
+        at += start.size();
+        const std::size_t end = xml.find('"', at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        names.emplace_back(xml.substr(at, end - at));
+    }
+    return names;
+}
+
 std::string MimeTypeIconName(const std::string& mimeType) {
     std::string name = mimeType;
     for (char& c : name) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The package's path in the data folder for the bundle `identifier`.
@@ -12,6 +13,9 @@ std::filesystem::path MimePackagePath(const std::string& identifier);
 
 /// The package's XML for `types` (none: no package).
 std::string MimePackageText(const std::vector<PackageType>& types);
+
+/// The icon names that the package's XML `xml`, as MimePackageText wrote it, gives.
+std::vector<std::string> MimePackageIconNames(std::string_view xml);
 
 /// The icon theme's name for the icon of `mimeType` ("application-x-foo").
 std::string MimeTypeIconName(const std::string& mimeType);

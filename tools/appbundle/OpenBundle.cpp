@@ -52,6 +52,9 @@ fs::path findByName(const std::string& name) {
     }
     for (const bool system : {false, true}) {
         if (const std::optional<RegisteredBundle> registered = FindRegisteredBundle(name, system)) {
+            if (!registered->damage.empty()) {
+                Refuse(DamagedRegistration(*registered, system));
+            }
             const fs::path& bundle = registered->manifest.bundle;
             std::error_code error;
             if (!fs::is_directory(bundle, error)) {

@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Manifest.h"
+#include "RegisteredBundles.h"
 #include "Registration.h"
 
 #include "AppInterface/BundleConventions.h"
@@ -101,7 +102,7 @@ std::map<fs::path, std::string> TakeBackGone(bool system) {
                 left[manifest->bundle] = identifier;
             }
         } catch (const Refusal& refusal) {
-            ReportRefusal(refusal.message);
+            ReportRefusal(DamagedRegistration({identifier, {}, refusal.message}, system));
         }
     }
     return left;

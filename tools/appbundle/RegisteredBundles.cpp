@@ -2,7 +2,6 @@
 
 #include "DataFolder.h"
 #include "Refusal.h"
-#include "Warning.h"
 
 #include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
@@ -15,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool names(const std::string& name, const RegisteredBundle& registered) {
+    if (!registered.damage.empty()) {
+        return name == registered.identifier;
+    }
     const fs::path& bundle = registered.manifest.bundle;
     const std::string folderName = bundle.filename().string();
     if (name == registered.identifier || name == folderName ||
@@ -28,6 +30,10 @@ bool names(const std::string& name, const RegisteredBundle& registered) {
            fs::weakly_canonical(fs::absolute(name, error), error) == bundle;
 }
 
+std::string unregisterCommand(const std::string& identifier, bool system) {
+    return "appbundle unregister " + std::string(system ? "--system " : "") + identifier;
+}
+
 } // namespace
 
 std::vector<RegisteredBundle> RegisteredBundles(const fs::path& data) {
@@ -35,13 +41,34 @@ std::vector<RegisteredBundle> RegisteredBundles(const fs::path& data) {
     for (const std::string& identifier : RegisteredIdentifiers(data)) {
         try {
             if (std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(identifier))) {
-                registered.push_back({identifier, std::move(*manifest)});
+                registered.push_back({identifier, std::move(*manifest), {}});
             }
         } catch (const Refusal& refusal) {
-            Warn(refusal.message + "; skipped");
+            registered.push_back({identifier, {}, refusal.message});
         }
     }
     return registered;
+}
+
+std::string DamagedRegistration(const RegisteredBundle& registered, bool system) {
+    return "the registration " + Quoted(registered.identifier) +
+           " cannot be followed: " + registered.damage + "; " +
+           unregisterCommand(Quoted(registered.identifier), system) +
+           " takes out what is named after it";
+}
+
+std::string NotRegistered(const std::string& name, bool system) {
+    std::string damaged;
+    for (const RegisteredBundle& registered : RegisteredBundles(DataFolder(system))) {
+        if (!registered.damage.empty()) {
+            damaged += (damaged.empty() ? "" : ", ") + Quoted(registered.identifier);
+        }
+    }
+    if (damaged.empty()) {
+        return Quoted(name) + " is not registered";
+    }
+    return Quoted(name) + " is not registered, unless it is a damaged registration (" + damaged +
+           "), which only its identifier names: " + unregisterCommand("IDENTIFIER", system);
 }
 
 std::optional<RegisteredBundle> FindRegisteredBundle(const std::string& name, bool system) {

@@ -7,13 +7,16 @@
 #include "DesktopEntry.h"
 #include "Icons.h"
 #include "Manifest.h"
+#include "MimePackage.h"
 #include "Refresh.h"
 #include "Refusal.h"
 #include "RegisteredBundles.h"
 #include "SharedFiles.h"
 #include "TypeFiles.h"
 #include "TypeNames.h"
+#include "Warning.h"
 
+#include "AppInterface/BoundedFile.h"
 #include "AppInterface/BundleConventions.h"
 #include "CoreFoundation/CoreFoundation.h"
 
@@ -24,6 +27,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t largestPackage = std::size_t{16} << 20;
 
 std::string checkedIdentifier(const BundleInfo& info) {
     std::error_code error;
@@ -88,7 +93,7 @@ private:
 // the shared ones.
 Manifest registration(const BundleInfo& info, const fs::path& data, const Manifest& earlier,
                       const std::vector<DataFile>& files, Writing& writing, Manifest& shared) {
-    Manifest manifest{info.bundle, info.name, {}, {}, {}, false};
+    Manifest manifest{info.bundle, info.name, {}, {}, {}, false, 0};
     for (const DataFile& file : files) {
         writing.write(file);
         manifest.files.push_back(file.relative);
@@ -105,10 +110,12 @@ Manifest registration(const BundleInfo& info, const fs::path& data, const Manife
     return manifest;
 }
 
-void refuseCollision(const BundleInfo& info, const Manifest& earlier) {
+void refuseCollision(const BundleInfo& info, const Manifest& earlier, bool system) {
+    // Said as a whole command: the watcher, which meets this too, takes no --replace.
     Refuse("the identifier " + Quoted(info.identifier) + " is registered for " +
            Quoted(earlier.bundle.string()) + ", not " + Quoted(info.bundle.string()) +
-           " (--replace replaces it)");
+           "; appbundle register --replace " + (system ? "--system " : "") +
+           Quoted(info.bundle.string()) + " gives it to this one");
 }
 
 // The manifest written before any other file, naming every file this
@@ -148,10 +155,21 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
         }
         Refuse(line);
     }
+    // Everything a refusal may come of is settled before the data folder is touched.
     const fs::path data = DataFolder(system);
+    std::vector<DataFile> files = ThemeIcons(info, identifier);
+    const DesktopTypes types = DesktopTypesOf(info);
+    AddDesktopEntry(files, info, data, identifier, files.empty() ? "" : identifier, types);
+    AddTypeFiles(files, info, identifier, types);
+
     const DataFolderLock lock(data);
     const fs::path manifestPath = data / ManifestPath(identifier);
-    const std::optional<Manifest> earlierManifest = ReadManifest(manifestPath);
+    std::optional<Manifest> earlierManifest;
+    try {
+        earlierManifest = ReadManifest(manifestPath);
+    } catch (const Refusal& refusal) {
+        Refuse(DamagedRegistration({identifier, {}, refusal.message}, system));
+    }
     const Manifest earlier = earlierManifest.value_or(Manifest{});
     const bool byUser = earlierManifest && !earlierManifest->byWatcher;
     if (registrar == Registrar::watcher && byUser && earlier.bundle != info.bundle) {
@@ -161,14 +179,10 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
     // A bundle that moved leaves nothing at its old path: that is no collision.
     if (!earlier.bundle.empty() && earlier.bundle != info.bundle && IsThere(earlier.bundle) &&
         !replace) {
-        refuseCollision(info, earlier);
+        refuseCollision(info, earlier, system);
     }
     const bool byWatcher = registrar == Registrar::watcher && !byUser;
 
-    std::vector<DataFile> files = ThemeIcons(info, identifier);
-    const DesktopTypes types = DesktopTypesOf(info);
-    AddDesktopEntry(files, info, data, identifier, files.empty() ? "" : identifier, types);
-    AddTypeFiles(files, info, identifier, types);
     for (const DataFile& file : files) {
         if (IsThere(data / file.relative) && !Contains(earlier.files, file.relative)) {
             Refuse(Quoted((data / file.relative).string()) +
@@ -177,6 +191,7 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
     }
 
     Manifest shared = ReadSharedList(data);
+    shared.madeDataLevels = std::max(shared.madeDataLevels, lock.madeLevels());
     Writing writing(data, earlier);
     const Manifest intent = intended(earlier, info, files, byWatcher);
     try {
@@ -208,15 +223,92 @@ std::string RegisterBundle(const fs::path& bundle, bool system, bool replace, bo
     return identifier;
 }
 
+namespace {
+
+// The way out of a registration whose manifest cannot be followed: what is
+// named after its identifier in the folders register writes is its own, and
+// goes; nothing the manifest names is touched.
+void unregisterDamaged(const fs::path& data, bool system, const RegisteredBundle& registered) {
+    const std::string& identifier = registered.identifier;
+    const std::string entryName = EntryPath(identifier).filename().string();
+    std::vector<fs::path> own = {EntryPath(identifier), LauncherLinkPath(identifier),
+                                 MimePackagePath(identifier)};
+    for (const fs::path& icon : ThemeIconPaths(identifier, "apps")) {
+        own.push_back(icon);
+    }
+    // The icons its package names may be another's too: they are only named.
+    std::vector<std::string> typeIcons;
+    if (const auto package =
+            ReadBoundedFile((data / MimePackagePath(identifier)).c_str(), largestPackage)) {
+        typeIcons = MimePackageIconNames(package->view());
+    }
+    unsigned removed = 0;
+    for (const fs::path& file : own) {
+        if (IsThere(data / file) && !IsFolder(data / file)) {
+            RemoveFile(data, file);
+            ++removed;
+        }
+    }
+    const fs::path manifest = ManifestPath(identifier);
+    if (!IsFolder(data / manifest)) {
+        RemoveFile(data, manifest);
+    }
+    RemoveEmptyFolders(data, {manifest});
+    Manifest shared = ReadSharedList(data);
+    RefreshShared(data, system, shared);
+    SettleShared(data, system, shared);
+
+    std::string left;
+    for (const std::string& name : typeIcons) {
+        for (const fs::path& icon : ThemeIconPaths(name, "mimetypes")) {
+            if (IsThere(data / icon)) {
+                left += ", " + Quoted((data / icon).string());
+            }
+        }
+    }
+    const fs::path defaults = DefaultApplicationsFile(system);
+    std::vector<std::string> types;
+    try {
+        types = DefaultTypesOf(defaults, entryName);
+    } catch (const Refusal&) {
+        // A list that cannot be read names nothing; the removal is done.
+    }
+    if (!types.empty()) {
+        left += ", the default application of " + std::to_string(types.size()) +
+                (types.size() == 1 ? " type" : " types") + " in " + Quoted(defaults.string());
+    }
+    // A folder in the manifest's place is not appbundle's to empty.
+    if (IsThere(data / manifest)) {
+        left += ", the folder " + Quoted((data / manifest).string());
+    }
+    const std::string done =
+        registered.damage + "; took out the " + std::to_string(removed) +
+        (removed == 1 ? " file" : " files") + " named after " + Quoted(identifier) +
+        " (entry, icons, MIME types)" +
+        (left.empty() ? "" : "; left what may be another's: " + left.substr(2));
+    if (IsThere(data / manifest)) {
+        Refuse(done);
+    }
+    Warn(done);
+}
+
+} // namespace
+
 void UnregisterBundle(const std::string& target, bool system) {
     const fs::path data = DataFolder(system);
     const std::optional<RegisteredBundle> found = FindRegisteredBundle(target, system);
     if (!found) {
-        Refuse(Quoted(target) + " is not registered");
+        Refuse(NotRegistered(target, system));
     }
     const DataFolderLock lock(data);
-    // Another unregister may have taken it while this one waited.
-    const std::optional<Manifest> manifest = ReadManifest(data / ManifestPath(found->identifier));
+    // Another unregister may have taken it, or damaged it, while this one waited.
+    std::optional<Manifest> manifest;
+    try {
+        manifest = ReadManifest(data / ManifestPath(found->identifier));
+    } catch (const Refusal& refusal) {
+        unregisterDamaged(data, system, {found->identifier, {}, refusal.message});
+        return;
+    }
     if (!manifest) {
         Refuse(Quoted(found->identifier) + " is not registered");
     }
@@ -240,6 +332,11 @@ void UnregisterBundle(const std::string& target, bool system) {
 
 void ListBundles(bool system) {
     for (const RegisteredBundle& registered : RegisteredBundles(DataFolder(system))) {
+        if (!registered.damage.empty()) {
+            std::printf("%s\t\tdamaged\n", registered.identifier.c_str());
+            Warn(DamagedRegistration(registered, system));
+            continue;
+        }
         const fs::path& bundle = registered.manifest.bundle;
         std::printf("%s\t%s\t%s\n", registered.identifier.c_str(), bundle.c_str(),
                     IsThere(bundle) ? "present" : "missing");

@@ -22,10 +22,11 @@ bool anythingRegistered(const fs::path& data) { return !RegisteredIdentifiers(da
 
 Manifest ReadSharedList(const fs::path& data) {
     try {
-        return ReadManifest(data / sharedListPath).value_or(Manifest{data, {}, {}, {}, {}, false});
+        return ReadManifest(data / sharedListPath)
+            .value_or(Manifest{data, {}, {}, {}, {}, false, 0});
     } catch (const Refusal& refusal) {
         Warn(refusal.message + "; shared folders are left in place");
-        return Manifest{data, {}, {}, {}, {}, false};
+        return Manifest{data, {}, {}, {}, {}, false, 0};
     }
 }
 
@@ -70,4 +71,5 @@ void SettleShared(const fs::path& data, bool system, Manifest shared) {
     // without the entries that are gone.
     RefreshDesktop(data, system, true);
     RemoveEmptyFolders(data, shared.folders);
+    RemoveEmptyLevels(data, shared.madeDataLevels);
 }

@@ -21,6 +21,6 @@ std::vector<std::filesystem::path> RefreshShared(const std::filesystem::path& da
 
 /// After a change: while anything is registered, writes the list (less the
 /// folders that are empty now); once nothing is, removes what it lists (folders
-/// only when empty) and the list, and rebuilds the caches that were there
-/// before. Throws Refusal (cannotWriteStatus).
+/// only when empty, the data folder too when register made it) and the list,
+/// and rebuilds the caches that were there before. Throws Refusal (cannotWriteStatus).
 void SettleShared(const std::filesystem::path& data, bool system, Manifest shared);

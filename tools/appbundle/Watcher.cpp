@@ -38,6 +38,8 @@ constexpr uint32_t folderEvents =
 constexpr uint32_t bundleEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                   IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_ONLYDIR |
                                   IN_DONT_FOLLOW;
+// The folders above a watched one tell when it is taken away with one of them.
+constexpr uint32_t guardEvents = IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR | IN_MASK_ADD;
 // Folders deeper in a bundle are not watched: a hostile bundle must not use
 // up the user's inotify watches.
 constexpr unsigned deepestWatched = 16;
@@ -93,6 +95,7 @@ private:
     void reconcile();
     void establish(Folder& folder);
     void stopWaiting(const fs::path& ancestor);
+    void guardAncestors(const fs::path& path);
     int addWatch(const fs::path& path, uint32_t events);
     void watchTree(const fs::path& folder, unsigned depth);
     void unwatchWithin(const fs::path& root);
@@ -202,6 +205,7 @@ void Watcher::establish(Folder& folder) {
                 return;
             }
             folder.canonical = fs::canonical(folder.path, error);
+            guardAncestors(folder.path);
             const fs::path ancestor = std::exchange(folder.waitingAt, {});
             stopWaiting(ancestor);
             ReportChange("watching", Quoted(folder.path.string()));
@@ -230,16 +234,29 @@ void Watcher::establish(Folder& folder) {
 }
 
 // Drops the watch on `ancestor` once no folder waits there and it is no
-// watched folder itself.
+// watched folder itself, nor above one.
 void Watcher::stopWaiting(const fs::path& ancestor) {
     const bool needed =
         ancestor.empty() || std::any_of(folders.begin(), folders.end(), [&](const Folder& f) {
-            return f.waitingAt == ancestor || (f.watch >= 0 && f.path == ancestor);
+            return f.waitingAt == ancestor || (f.watch >= 0 && isWithin(f.path, ancestor));
         });
     const auto found = watchOfPath.find(ancestor);
     if (!needed && found != watchOfPath.end()) {
         inotify_rm_watch(inotify.get(), found->second);
         forgetWatch(found->second);
+    }
+}
+
+// Without a guard where it cannot be had (a folder it may not read): the
+// folder is then only lost when it goes itself.
+void Watcher::guardAncestors(const fs::path& path) {
+    for (fs::path ancestor = path; ancestor != ancestor.root_path();) {
+        ancestor = ancestor.parent_path();
+        const int watch = inotify_add_watch(inotify.get(), ancestor.c_str(), guardEvents);
+        if (watch >= 0) {
+            pathOfWatch[watch] = ancestor;
+            watchOfPath[ancestor] = watch;
+        }
     }
 }
 
@@ -325,6 +342,23 @@ void Watcher::handle(const inotify_event& event) {
         return;
     }
     const fs::path path = found->second;
+    if ((event.mask & (IN_MOVED_FROM | IN_DELETE)) != 0 && (event.mask & IN_ISDIR) != 0 &&
+        event.len > 0) {
+        // A folder above a watched one went, and took it along.
+        const fs::path gone = path / event.name;
+        for (Folder& folder : folders) {
+            if (folder.watch >= 0 && folder.path != gone && isWithin(folder.path, gone)) {
+                unwatchWithin(gone);
+                lost(folder);
+            }
+        }
+        for (Folder& folder : folders) {
+            if (folder.watch < 0 && !folder.waitingAt.empty() && isWithin(folder.waitingAt, gone)) {
+                folder.waitingAt.clear();
+                establish(folder);
+            }
+        }
+    }
     if ((event.mask & (lossEvents | IN_IGNORED | IN_UNMOUNT)) != 0) {
         for (Folder& folder : folders) {
             if (folder.watch == event.wd) {
@@ -437,13 +471,17 @@ void Watcher::settle() {
             continue;
         }
         toldIncomplete.erase(bundle);
+        // Named as left() names it, even if it has moved on by the time it
+        // is registered.
+        std::error_code error;
+        const fs::path parent = fs::canonical(bundle.parent_path(), error);
+        if (error) {
+            continue;
+        }
+        const fs::path canonical = parent / bundle.filename();
         try {
             const std::string identifier =
                 RegisterBundle(bundle, settings.system, false, false, Registrar::watcher);
-            // Named as left() names it, even if it has moved on since.
-            std::error_code error;
-            const fs::path canonical =
-                fs::canonical(bundle.parent_path(), error) / bundle.filename();
             // One bundle, one entry: a new version under another identifier
             // takes the place of the old one.
             const auto earlier = registered.find(canonical);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -293,11 +294,15 @@ BundlePlan PlanBundle(const BundleOptions& options, const fs::path& toolPath) {
     }
     plan.desktop = options.desktop;
     plan.documentTypes = ReadDocumentTypes(options.documents);
-    for (const DocumentTypeOption& type : plan.documentTypes) {
-        if (!type.icon.empty() && !names.insert(ItemName(type.icon)).second) {
-            RefuseBundle("two resources are named " + Quoted(ItemName(type.icon)));
-        }
+    // A resource's file is never taken for an icon: its name is held without one.
+    std::map<std::string, fs::path> taken;
+    for (const std::string& name : names) {
+        taken.emplace(name, fs::path());
     }
+    if (!options.desktop.icon.empty()) {
+        taken[ItemName(options.desktop.icon)] = options.desktop.icon;
+    }
+    NameTypeIcons(plan.documentTypes, taken);
     plan.documents = options.documents;
 
     const std::optional<std::string> authorIdentifier =

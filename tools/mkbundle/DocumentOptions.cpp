@@ -6,6 +6,9 @@
 
 #include "AppInterface/BundleConventions.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -34,7 +37,7 @@ DocumentTypeOption readDocumentType(const std::string& given) {
     if (parts.size() < 3 || parts.size() > 4) {
         bad("not three or four parts");
     }
-    DocumentTypeOption type{parts[0], split(parts[1], ','), parts[2], {}};
+    DocumentTypeOption type{parts[0], split(parts[1], ','), parts[2], {}, {}};
     if (type.name.empty()) {
         bad("no name");
     }
@@ -64,7 +67,42 @@ plist_t stringArray(const std::vector<std::string>& strings) {
     return array;
 }
 
+// Whether the files at `a` and `b` are one, or hold the same bytes.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) {
+        return true;
+    }
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return first && second &&
+           std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
 } // namespace
+
+void NameTypeIcons(std::vector<DocumentTypeOption>& types, std::map<std::string, fs::path>& taken) {
+    for (DocumentTypeOption& type : types) {
+        if (type.icon.empty()) {
+            continue;
+        }
+        const fs::path file = type.icon.filename();
+        std::string name = file.string();
+        for (unsigned number = 2;; ++number) {
+            const auto found = taken.find(name);
+            if (found == taken.end()) {
+                taken.emplace(name, type.icon);
+                break;
+            }
+            if (!found->second.empty() && sameFile(found->second, type.icon)) {
+                break;
+            }
+            name = file.stem().string() + "-" + std::to_string(number) + file.extension().string();
+        }
+        type.iconName = name;
+    }
+}
 
 std::vector<DocumentTypeOption> ReadDocumentTypes(const DocumentOptions& options) {
     std::vector<DocumentTypeOption> types;
@@ -93,7 +131,7 @@ void AddDocumentKeys(plist_t dictionary, const std::vector<DocumentTypeOption>& 
             plist_dict_set_item(entry, kDocumentTypeMIMETypesKey, stringArray({type.mimeType}));
             if (!type.icon.empty()) {
                 plist_dict_set_item(entry, kDocumentTypeIconFileKey,
-                                    plist_new_string(type.icon.filename().c_str()));
+                                    plist_new_string(type.iconName.c_str()));
             }
             plist_array_append_item(documents, entry);
         }
@@ -114,8 +152,8 @@ void AddDocumentKeys(plist_t dictionary, const std::vector<DocumentTypeOption>& 
 void WriteDocumentResources(const std::vector<DocumentTypeOption>& types,
                             const fs::path& resources) {
     for (const DocumentTypeOption& type : types) {
-        if (!type.icon.empty() && !fs::exists(resources / type.icon.filename())) {
-            fs::copy_file(type.icon, resources / type.icon.filename());
+        if (!type.icon.empty() && !fs::exists(resources / type.iconName)) {
+            fs::copy_file(type.icon, resources / type.iconName);
         }
     }
 }

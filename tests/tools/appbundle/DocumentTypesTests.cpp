@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -280,6 +281,202 @@ TEST_F(DocumentTypesTest, AThousandDeclaredTypesRegister) {
               "application/x-org.example.kind999");
     EXPECT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
     EXPECT_FALSE(fs::exists(data() / "mime"));
+}
+
+TEST_F(DocumentTypesTest, EachTypeGetsItsOwnIconThroughMkbundle) {
+    // The application's icon and a type's share a file name; two types share
+    // one file; a third has an icon of its own under the same name, and so
+    // does a fourth, named without extensions.
+    for (const auto& [folder, side] : {std::pair{"app", 64u}, {"shared", 48u}, {"third", 32u}}) {
+        fs::create_directories(temp.path() / folder);
+        WriteFile(temp.path() / folder / "icon.png", PngImage(side));
+    }
+    const auto type = [&](const std::string& name, const char* folder) {
+        return name + ":" + name + ":application/x-" + name + ":" +
+               (temp.path() / folder / "icon.png").string();
+    };
+    const fs::path app = makeIdentifiedBundle(
+        temp.path() / "Apps", "Notes", identifier,
+        {"--pass-arguments", "--icon", (temp.path() / "app/icon.png").string(), "--document-type",
+         type("pdoca", "shared"), "--document-type", type("pdocb", "shared"), "--document-type",
+         type("pdocc", "third"),
+         // No extension: only its icon tells its documents.
+         "--document-type",
+         "pdocd::application/x-pdocd:" + (temp.path() / "third/icon.png").string()});
+
+    const ProgramRun run = appbundle({"register", app.string()});
+
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path theme = data() / "icons/hicolor";
+    EXPECT_EQ(PngSide(theme / "64x64/apps" / (identifier + ".png")), 64u);
+    EXPECT_EQ(PngSide(theme / "48x48/mimetypes/application-x-pdoca.png"), 48u);
+    EXPECT_EQ(PngSide(theme / "48x48/mimetypes/application-x-pdocb.png"), 48u);
+    EXPECT_EQ(PngSide(theme / "32x32/mimetypes/application-x-pdocc.png"), 32u);
+    EXPECT_EQ(PngSide(theme / "32x32/mimetypes/application-x-pdocd.png"), 32u);
+    EXPECT_FALSE(fs::exists(theme / "64x64/mimetypes"));
+}
+
+TEST_F(DocumentTypesTest, ADocumentTypesOwnIconComesBeforeTheDeclarations) {
+    std::string keys = noteTypes;
+    const std::string noteDocument = "<key>CFBundleTypeName</key><string>Note</string>";
+    keys.replace(keys.find(noteDocument), noteDocument.size(),
+                 noteDocument + "<key>CFBundleTypeIconFile</key><string>notedoc.png</string>");
+    const fs::path app = notesBundle(passesArguments + keys);
+    WriteFile(app / "Contents/Resources/note.png", PngImage(48));
+    WriteFile(app / "Contents/Resources/notedoc.png", PngImage(32));
+
+    const ProgramRun run = appbundle({"register", app.string()});
+
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path mimetypes = data() / "icons/hicolor/32x32/mimetypes";
+    EXPECT_EQ(PngSide(mimetypes / "application-x-org.example.note.png"), 32u);
+    EXPECT_FALSE(fs::exists(data() / "icons/hicolor/48x48/mimetypes"));
+}
+
+struct SystemTypeCase {
+    const char* what;
+    std::string infoKeys;
+    std::string entryType; // what the entry still says it opens
+};
+
+TEST_F(DocumentTypesTest, TheSystemsOwnTypesAreOpenedNeverRedefined) {
+    const std::string tags = "<key>" + std::string(kTypeTagsKey) + "</key>";
+    const std::string textDocuments = R"(<key>CFBundleDocumentTypes</key><array><dict>
+        <key>CFBundleTypeName</key><string>Text</string>
+        <key>CFBundleTypeIconFile</key><string>note.png</string>
+        <key>CFBundleTypeExtensions</key><array><string>probetext</string></array>
+        <key>CFBundleTypeMIMETypes</key><array><string>text/plain</string></array></dict></array>)";
+    const auto declaration = [&](const char* key, const std::string& identifierAndTags) {
+        return "<key>" + std::string(key) + "</key><array><dict>" + identifierAndTags +
+               "<key>UTTypeDescription</key><string>Hijacked</string>"
+               "<key>UTTypeIconFile</key><string>note.png</string></dict></array>";
+    };
+    const std::string plainTags = tags + "<dict><key>public.mime-type</key><string>text/plain"
+                                         "</string><key>public.filename-extension</key><string>"
+                                         "probetext</string></dict>";
+    const SystemTypeCase cases[] = {
+        {"exported as the bundle's own",
+         declaration("UTExportedTypeDeclarations",
+                     "<key>UTTypeIdentifier</key><string>org.example.text</string>" + plainTags) +
+             "<key>CFBundleDocumentTypes</key><array><dict><key>LSItemContentTypes</key><array>"
+             "<string>org.example.text</string></array></dict></array>",
+         "text/plain"},
+        {"imported",
+         declaration("UTImportedTypeDeclarations",
+                     "<key>UTTypeIdentifier</key><string>public.plain-text</string>" + plainTags) +
+             "<key>CFBundleDocumentTypes</key><array><dict><key>LSItemContentTypes</key><array>"
+             "<string>public.plain-text</string></array></dict></array>",
+         "text/plain"},
+        {"a document type with an icon", textDocuments, "text/plain"},
+        {"the bundle's own type claiming the system's extension",
+         declaration("UTExportedTypeDeclarations",
+                     "<key>UTTypeIdentifier</key><string>org.example.text</string>" + tags +
+                         "<dict><key>public.filename-extension</key><array><string>txt</string>"
+                         "<string>probetext</string></array></dict>") +
+             "<key>CFBundleDocumentTypes</key><array><dict><key>LSItemContentTypes</key><array>"
+             "<string>org.example.text</string></array></dict></array>",
+         "application/x-org.example.text"},
+    };
+    const fs::path text = temp.path() / "plain.txt";
+    WriteFile(text, "words\n");
+    for (const SystemTypeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(temp.path() / "Apps");
+        const fs::path app = notesBundle(passesArguments + c.infoKeys);
+        WriteFile(app / "Contents/Resources/note.png", PngImage(48));
+
+        const ProgramRun run = appbundle({"register", app.string()});
+
+        ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(EntryValue(entry(identifier), "MimeType"), c.entryType + ";");
+        const fs::path package = data() / "mime/packages" / (identifier + ".xml");
+        if (fs::exists(package)) {
+            EXPECT_THAT(ReadFile(package), ::testing::Not(::testing::HasSubstr("text/plain")));
+            EXPECT_THAT(ReadFile(package), ::testing::Not(::testing::HasSubstr("*.txt")));
+        }
+        EXPECT_FALSE(fs::exists(data() / "mime/text/plain.xml"));
+        EXPECT_FALSE(fs::exists(data() / "icons/hicolor/48x48/mimetypes/text-plain.png"));
+        EXPECT_EQ(ask("/usr/bin/xdg-mime", {"query", "filetype", text.string()}), "text/plain");
+        ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+    }
+}
+
+struct DefaultsFileCase {
+    const char* what;
+    std::optional<std::string> contents; // nothing: no file, and no folder for it either
+    bool asLink;                         // mimeapps.list a link to the file elsewhere
+};
+
+TEST_F(DocumentTypesTest, DefaultsLeaveTheUsersListByteForByte) {
+    const DefaultsFileCase cases[] = {
+        {"no line end at its end", "[Default Applications]\ntext/html=other.desktop;", false},
+        {"other sections only, no line end", "[Added Associations]\nimage/png=viewer.desktop;",
+         false},
+        {"comments and blank lines",
+         "# mine\n\n[Default Applications]\n\ntext/html=other.desktop;\n\n[Added Associations]\n",
+         false},
+        {"an empty section of its own", "[Added Associations]\n[Default Applications]\n", false},
+        {"an empty file", "", false},
+        {"no file, nor its folder", std::nullopt, false},
+        {"kept as a link", "[Default Applications]\ntext/html=other.desktop;\n", true},
+        {"kept as a link, no line end", "[Added Associations]\nimage/png=viewer.desktop;", true},
+    };
+    const fs::path app = notesBundle(passesArguments + noteTypes);
+    const fs::path kept = temp.path() / "dotfiles/mimeapps.list";
+    fs::create_directories(kept.parent_path());
+    for (const DefaultsFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mimeApps().parent_path());
+        if (c.contents) {
+            fs::create_directories(mimeApps().parent_path());
+            WriteFile(c.asLink ? kept : mimeApps(), *c.contents);
+        }
+        if (c.asLink) {
+            fs::create_symlink("../dotfiles/mimeapps.list", mimeApps());
+        }
+
+        ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+        EXPECT_THAT(ReadFile(mimeApps()), ::testing::HasSubstr("image/png=" + identifier));
+        EXPECT_EQ(fs::is_symlink(mimeApps()), c.asLink);
+        ASSERT_EQ(ExitStatus(appbundle({"unregister", identifier})), 0);
+
+        EXPECT_EQ(fs::is_symlink(mimeApps()), c.asLink);
+        if (c.contents) {
+            EXPECT_EQ(ReadFile(mimeApps()), *c.contents);
+        } else {
+            EXPECT_FALSE(fs::exists(mimeApps().parent_path()));
+        }
+    }
+}
+
+TEST_F(DocumentTypesTest, DefaultsForAllUsersComeBackAsTheyWere) {
+    if (!CanUnshareMounts()) {
+        GTEST_SKIP() << "unshare -m is not permitted here";
+    }
+    // Each run sees scratch folders over /usr/local/share and /etc/xdg.
+    const fs::path share = temp.path() / "share";
+    const fs::path xdg = temp.path() / "xdg";
+    fs::create_directories(share);
+    fs::create_directories(xdg);
+    const std::string overSystem = "exec unshare -m --propagation private sh -c 'mount --bind \"" +
+                                   share.string() + "\" /usr/local/share && mount --bind \"" +
+                                   xdg.string() + "\" /etc/xdg && exec \"$0\" \"$@\"' ";
+    const std::string original = "[Default Applications]\ntext/html=other.desktop;";
+    WriteFile(xdg / "mimeapps.list", original);
+    fs::permissions(xdg / "mimeapps.list", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path app = notesBundle(passesArguments + noteTypes);
+
+    ProgramRun run = appbundle({"register", "--system", "--default", app.string()}, overSystem);
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+    EXPECT_THAT(ReadFile(xdg / "mimeapps.list"), ::testing::HasSubstr("image/png=" + identifier));
+    EXPECT_FALSE(fs::exists(mimeApps()));
+    run = appbundle({"unregister", "--system", identifier}, overSystem);
+    ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+
+    EXPECT_EQ(ReadFile(xdg / "mimeapps.list"), original);
+    EXPECT_EQ(fs::status(xdg / "mimeapps.list").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(TreeOf(share).empty());
 }
 
 class OpenDocumentsTest : public AppbundleTest {};

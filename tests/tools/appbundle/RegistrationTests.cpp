@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 constexpr const char* identifier = "org.example.probe";
@@ -294,20 +296,227 @@ TEST_F(RegistrationTest, ARegistrationItDidNotMakeIsLeftAlone) {
               "bundle /x\nfile ../../outside\n");
     WriteFile(temp.path() / "outside", "kept\n");
 
-    for (const std::string command : {"register", "unregister"}) {
-        SCOPED_TRACE(command);
-        const ProgramRun run =
-            appbundle({command, command == "register" ? app.string() : identifier});
-        EXPECT_EQ(ExitStatus(run), 1);
-        EXPECT_NE(run.errors.find("is damaged"), std::string::npos) << run.errors;
-        EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
-        EXPECT_EQ(ReadFile(temp.path() / "outside"), "kept\n");
-    }
+    ProgramRun run = appbundle({"register", app.string()});
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_NE(run.errors.find("is damaged"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
+    EXPECT_EQ(ReadFile(temp.path() / "outside"), "kept\n");
+
     fs::remove(data() / "applications/org.example.probe.appbundle");
-    const ProgramRun run = appbundle({"register", app.string()});
+    run = appbundle({"register", app.string()});
     EXPECT_EQ(ExitStatus(run), 1);
     EXPECT_NE(run.errors.find("was not written by appbundle"), std::string::npos) << run.errors;
     EXPECT_EQ(ReadFile(entry(identifier)), "someone else's\n");
+}
+
+struct DamageCase {
+    const char* what;
+    std::function<void(const fs::path& manifest)> damage;
+    const char* reason;
+    bool manifestStays; // a folder with something in it is not appbundle's to empty
+};
+
+TEST_F(RegistrationTest, ADamagedRegistrationIsNeverFollowedAndTakenOutByItsName) {
+    const fs::path outside = temp.path() / "outside";
+    const auto rewrite = [](const fs::path& manifest,
+                            const std::function<void(std::string&)>& edit) {
+        std::string text = ReadFile(manifest);
+        edit(text);
+        WriteFile(manifest, text);
+    };
+    const auto beforeEnd = [&](const std::string& line) {
+        return [=](const fs::path& manifest) {
+            rewrite(manifest,
+                    [&](std::string& text) { text.insert(text.rfind("end\n"), line + "\n"); });
+        };
+    };
+    const DamageCase cases[] = {
+        {"edited: a line it does not write", beforeEnd("remove everything"),
+         "a line appbundle does not write", false},
+        {"listing a path outside the data folder", beforeEnd("file ../../outside"),
+         "a path outside the data folder", false},
+        {"listing an absolute path", beforeEnd("file " + outside.string()),
+         "a path outside the data folder", false},
+        {"cut short in a line",
+         [&](const fs::path& manifest) {
+             rewrite(manifest, [](std::string& text) { text.resize(text.size() * 2 / 3); });
+         },
+         "cut short", false},
+        {"cut short at a line's end",
+         [&](const fs::path& manifest) {
+             rewrite(manifest, [](std::string& text) { text.resize(text.rfind("end\n")); });
+         },
+         "cut short", false},
+        {"emptied", [](const fs::path& manifest) { WriteFile(manifest, ""); }, "empty", false},
+        {"replaced by a FIFO",
+         [](const fs::path& manifest) {
+             fs::remove(manifest);
+             ASSERT_EQ(mkfifo(manifest.c_str(), 0644), 0);
+         },
+         "not a file appbundle can read", false},
+        {"replaced by an empty folder",
+         [](const fs::path& manifest) {
+             fs::remove(manifest);
+             fs::create_directory(manifest);
+         },
+         "not a file appbundle can read", false},
+        {"replaced by a folder with a file in it",
+         [&](const fs::path& manifest) {
+             fs::remove(manifest);
+             fs::create_directory(manifest);
+             WriteFile(manifest / "kept", "kept\n");
+         },
+         "not a file appbundle can read", true},
+    };
+    // Another application's entry was there before, and a file the damage names.
+    fs::create_directories(data() / "applications");
+    WriteFile(data() / "applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=true\n");
+    const std::set<std::string> before = TreeOf(data());
+    WriteFile(temp.path() / "Probe.png", PngImage(48));
+    const fs::path app = bundle({"--icon", (temp.path() / "Probe.png").string()});
+    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
+    const std::string damaged = "appbundle unregister 'org.example.probe'";
+
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(outside, "kept\n");
+        registerOk(app);
+        ASSERT_TRUE(fs::exists(data() / "icons/hicolor/48x48/apps/org.example.probe.png"));
+        c.damage(manifest);
+
+        ProgramRun run = appbundle({"list"});
+        EXPECT_EQ(run.output, std::string(identifier) + "\t\tdamaged\n");
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(damaged), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+
+        // By any other name, when registered again or opened, it is not
+        // followed; each says what to do, on one line.
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"unregister", app.string()},
+              std::vector<std::string>{"register", app.string()},
+              std::vector<std::string>{"open", identifier}}) {
+            run = appbundle(command);
+            EXPECT_EQ(ExitStatus(run), 1);
+            EXPECT_NE(run.errors.find(command[0] == "unregister" ? "'org.example.probe'" : damaged),
+                      std::string::npos)
+                << run.errors;
+            EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+        }
+
+        run = appbundle({"unregister", identifier});
+        EXPECT_EQ(ExitStatus(run), c.manifestStays ? 1 : 0) << run.errors;
+        EXPECT_NE(run.errors.find("took out the 2 files named after 'org.example.probe'"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+        EXPECT_FALSE(fs::exists(entry(identifier)));
+        EXPECT_EQ(ReadFile(outside), "kept\n");
+        std::set<std::string> expected = before;
+        if (c.manifestStays) {
+            // It still stands for a registration, so the shared files stay too.
+            expected.insert({"applications/org.example.probe.appbundle/",
+                             "applications/org.example.probe.appbundle/kept",
+                             "applications/.appbundle-shared", "applications/mimeinfo.cache"});
+        }
+        EXPECT_EQ(TreeOf(data()), expected);
+        fs::remove_all(manifest);
+    }
+}
+
+TEST_F(RegistrationTest, ADamagedRegistrationNamesWhatItLeaves) {
+    // A document type's icon and a default are named after the type, not the
+    // bundle: they may be another's, and stay.
+    setenv("XDG_CONFIG_HOME", (temp.path() / "config").c_str(), 1);
+    WriteFile(temp.path() / "Doc.png", PngImage(32));
+    const fs::path app =
+        bundle({"--pass-arguments", "--document-type",
+                "Probe Doc:pdoc:application/x-probe-doc:" + (temp.path() / "Doc.png").string()});
+    ASSERT_EQ(ExitStatus(appbundle({"register", "--default", app.string()})), 0);
+    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
+    WriteFile(manifest, ReadFile(manifest) + "more\n");
+
+    const ProgramRun run = appbundle({"unregister", identifier});
+    unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    const fs::path icon = data() / "icons/hicolor/32x32/mimetypes/application-x-probe-doc.png";
+    EXPECT_TRUE(fs::exists(icon));
+    EXPECT_FALSE(fs::exists(data() / "mime/packages/org.example.probe.xml"));
+    EXPECT_EQ(run.errors, "appbundle: warning: the manifest '" + manifest.string() +
+                              "' is damaged (a line after its end); took out the 2 files named "
+                              "after 'org.example.probe' (entry, icons, MIME types); left what "
+                              "may be another's: '" +
+                              icon.string() + "', the default application of 1 type in '" +
+                              (temp.path() / "config/mimeapps.list").string() + "'\n");
+}
+
+TEST_F(RegistrationTest, AManifestOfAnEarlierReleaseIsStillFollowed) {
+    // Its header promised no end line, and it has none.
+    const fs::path app = bundle();
+    registerOk(app);
+    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
+    std::string text = ReadFile(manifest);
+    text.erase(text.rfind("end\n"));
+    text.replace(0, text.find('\n'),
+                 "# Written by appbundle register; appbundle unregister removes what it lists.");
+    WriteFile(manifest, text);
+
+    const ProgramRun run = appbundle({"unregister", app.string()});
+
+    EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(TreeOf(data()).empty());
+}
+
+// A bundle path that no desktop entry can hold, as the last folder's name.
+struct UnwritablePathCase {
+    const char* what;
+    std::string folderName;
+};
+
+TEST_F(RegistrationTest, NothingIsLeftBehindNotEvenTheFoldersOfTheDataFolder) {
+    const UnwritablePathCase refused[] = {
+        {"a line break", "Apps\nNew"},
+        {"an escape", "Apps\x1b[31m"},
+        {"invalid UTF-8", "Apps\xff\xfe"},
+    };
+    // Each run starts from as much of the data folder's path as there is.
+    const fs::path home = temp.path() / "home";
+    const fs::path dataHome = home / ".local/share";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<fs::path> present[] = {{}, {home / ".local"}, {dataHome}};
+    WriteFile(temp.path() / "Probe.png", PngImage(32));
+    const fs::path app = bundle({"--icon", (temp.path() / "Probe.png").string()});
+
+    for (const std::vector<fs::path>& folders : present) {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        for (const fs::path& folder : folders) {
+            fs::create_directories(folder);
+        }
+        SCOPED_TRACE(folders.empty() ? "no data folder" : folders.back().string());
+        const std::set<std::string> before = TreeOf(home);
+
+        for (const UnwritablePathCase& c : refused) {
+            SCOPED_TRACE(c.what);
+            const fs::path moved = temp.path() / c.folderName / "Probe.app";
+            fs::create_directories(moved.parent_path());
+            fs::rename(app, moved);
+            const ProgramRun run = appbundle({"register", moved.string()});
+            fs::rename(moved, app);
+            EXPECT_EQ(ExitStatus(run), 1) << run.errors;
+            EXPECT_EQ(TreeOf(home), before);
+        }
+
+        ProgramRun run = appbundle({"register", app.string()});
+        ASSERT_EQ(ExitStatus(run), 0) << run.errors;
+        ASSERT_TRUE(fs::exists(dataHome / "applications" / (std::string(identifier) + ".desktop")));
+        run = appbundle({"unregister", identifier});
+        EXPECT_EQ(ExitStatus(run), 0) << run.errors;
+        EXPECT_EQ(TreeOf(home), before);
+    }
 }
 
 TEST_F(RegistrationTest, AReadOnlyDataFolderIsOneLineAndNothingHalfWritten) {

@@ -251,27 +251,37 @@ TEST_F(SharedRegistrationTest, EveryLocalizationGivesOneNameKeyPerLanguage) {
 
 TEST_F(SharedRegistrationTest, TwentyConcurrentChangesEndConsistent) {
     const fs::path probe = app("Probe", "org.example.probe");
-    const std::map<std::string, std::string> before = Snapshot(data());
-    std::string script = "for i in 1 2 3 4 5 6 7 8 9 10; do \"$0\" register \"$1\" & \"$0\" "
-                         "unregister org.example.probe & done; wait";
-    const ProgramRun ran =
-        RunProgram("/bin/sh", work(), {"-c", script, APPINTERFACE_APPBUNDLE_PATH, probe.string()});
-    EXPECT_EQ(ran.errors.find("was not written by appbundle"), std::string::npos) << ran.errors;
-    EXPECT_EQ(ran.errors.find("damaged"), std::string::npos) << ran.errors;
-    // Whatever the last change was, what a manifest lists is there.
-    const fs::path manifest = data() / "applications/org.example.probe.appbundle";
-    if (fs::exists(manifest)) {
-        std::istringstream lines(ReadFile(manifest));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("file ")) {
-                EXPECT_TRUE(fs::exists(data() / line.substr(5))) << line;
+    // A data folder that was there, and one that register makes and the last
+    // unregister takes away again while others wait for its lock.
+    const fs::path fresh = temp.path() / "fresh";
+    fs::create_directories(fresh);
+    for (const auto& [folder, kept] :
+         {std::pair{data(), data()}, {fresh / ".local/share", fresh}}) {
+        SCOPED_TRACE(folder.string());
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        const std::map<std::string, std::string> before = Snapshot(kept);
+        std::string script = "for i in 1 2 3 4 5 6 7 8 9 10; do \"$0\" register \"$1\" & \"$0\" "
+                             "unregister org.example.probe & done; wait";
+        const ProgramRun ran = RunProgram(
+            "/bin/sh", work(), {"-c", script, APPINTERFACE_APPBUNDLE_PATH, probe.string()});
+        EXPECT_EQ(ran.errors.find("was not written by appbundle"), std::string::npos) << ran.errors;
+        EXPECT_EQ(ran.errors.find("damaged"), std::string::npos) << ran.errors;
+        EXPECT_EQ(ran.errors.find("cannot write"), std::string::npos) << ran.errors;
+        // Whatever the last change was, what a manifest lists is there.
+        const fs::path manifest = folder / "applications/org.example.probe.appbundle";
+        if (fs::exists(manifest)) {
+            std::istringstream lines(ReadFile(manifest));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.starts_with("file ")) {
+                    EXPECT_TRUE(fs::exists(folder / line.substr(5))) << line;
+                }
             }
+            run({"unregister", "org.example.probe"});
+        } else {
+            EXPECT_FALSE(fs::exists(folder / "applications/org.example.probe.desktop"));
         }
-        run({"unregister", "org.example.probe"});
-    } else {
-        EXPECT_FALSE(fs::exists(entry("org.example.probe")));
+        EXPECT_EQ(Snapshot(kept), before);
     }
-    EXPECT_EQ(Snapshot(data()), before);
 }
 
 struct HostileCase {
@@ -362,8 +372,12 @@ TEST_F(SharedRegistrationTest, HostileInputIsRefusedOrSkippedOnOneLine) {
              WriteFile(data() / "applications/org.example.other.appbundle", "garbage\n");
              return std::vector<std::string>{"unregister", app.string()};
          },
-         0, "warning: the manifest",
-         [&] { EXPECT_FALSE(fs::exists(entry("org.example.hostile"))); }},
+         // Not the one named: it is neither followed nor touched.
+         0, "",
+         [&] {
+             EXPECT_FALSE(fs::exists(entry("org.example.hostile")));
+             EXPECT_EQ(ReadFile(data() / "applications/org.example.other.appbundle"), "garbage\n");
+         }},
         {"control characters in a path",
          [&](const fs::path& app) {
              return std::vector<std::string>{"register", app.string() + "\n\x1b[31mred"};

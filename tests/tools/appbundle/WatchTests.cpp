@@ -149,6 +149,23 @@ TEST_F(WatchTest, FolderMissingOrRemovedIsWaitedForAndPickedUpAgain) {
     EXPECT_EQ(stopWatcher().errors, "");
 }
 
+TEST_F(WatchTest, AFolderTakenAwayWithTheOneAboveTakesItsBundlesOut) {
+    const fs::path outer = temp.path() / "outer";
+    const fs::path watched = outer / "Apps";
+    fs::create_directories(watched);
+    copyBundle(stagedBundle("Probe", "org.example.probe"), watched / "Probe.app");
+    startWatcher({watched.string()});
+    EXPECT_TRUE(registeredFrom("org.example.probe", watched / "Probe.app"));
+
+    fs::rename(outer, temp.path() / "elsewhere");
+    EXPECT_TRUE(unregistered("org.example.probe")) << outputSoFar();
+    fs::rename(temp.path() / "elsewhere", outer);
+    EXPECT_TRUE(registeredFrom("org.example.probe", watched / "Probe.app")) << outputSoFar();
+    fs::remove_all(outer);
+    EXPECT_TRUE(unregistered("org.example.probe")) << outputSoFar();
+    EXPECT_EQ(stopWatcher().errors, "");
+}
+
 TEST_F(WatchTest, StartReconcilesAndNeverTakesBackWhatAUserRegistered) {
     fs::create_directories(folder());
     const fs::path outside = stagedBundle("Outside", "org.example.outside");
@@ -224,6 +241,27 @@ TEST_F(WatchTest, RefusalsAreOneLineEachAndTheWatcherGoesOn) {
         EXPECT_EQ(Occurrences(run.errors, name), 1u) << name << " in:\n" << run.errors;
     }
     EXPECT_EQ(Occurrences(run.errors, "\n"), refused.size()) << run.errors;
+}
+
+TEST_F(WatchTest, ATwinIdentifierSaysWhatWorksInsteadOfWatch) {
+    fs::create_directories(folder());
+    const fs::path good = stagedBundle("Good", "org.example.good");
+    startWatcher();
+    copyBundle(good, folder() / "Good.app");
+    EXPECT_TRUE(registeredFrom("org.example.good", folder() / "Good.app"));
+    copyBundle(good, folder() / "Twin.app");
+    std::this_thread::sleep_for(settled);
+    const ProgramRun run = stopWatcher();
+
+    EXPECT_EQ(registeredPath("org.example.good"), (folder() / "Good.app").string());
+    // watch takes no --replace: the line names the command that does.
+    const std::string twin = "'" + (folder() / "Twin.app").string() + "'";
+    EXPECT_EQ(run.errors, "appbundle: the identifier 'org.example.good' is registered for '" +
+                              (folder() / "Good.app").string() + "', not " + twin +
+                              "; appbundle register --replace " + twin + " gives it to this one\n");
+    EXPECT_EQ(ExitStatus(appbundle({"register", "--replace", (folder() / "Twin.app").string()})),
+              0);
+    EXPECT_EQ(registeredPath("org.example.good"), (folder() / "Twin.app").string());
 }
 
 TEST_F(WatchTest, EndsCleanlyOnEitherSignal) {
