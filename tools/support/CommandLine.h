@@ -21,7 +21,7 @@ struct ToolOption {
     std::string_view argument = {};    // the value's name ("NAME"); empty for a flag
     std::string_view description = {}; // one paragraph, for --help and the man page
     /// The commands that take it, as a bitmask of their places in the tool's
-    /// command table; unused by a tool without commands.
+    /// command table (32 at most); unused by a tool without commands.
     unsigned commands = 0;
     bool repeatable = false; // the synopsis shows "..."
     bool required = false;   // the synopsis shows it outside brackets; the tool says when

@@ -213,7 +213,7 @@ TEST_F(ToolManualTest, ManPagesNameWhatUsersLookFor) {
         const Tool& tool = *std::find_if(std::begin(tools), std::end(tools), [&](const Tool& t) {
             return std::string(t.name) == wanted.tool;
         });
-        const Described paged = FromPage(ReadFile(pageOf(tool)));
+        Described paged = FromPage(ReadFile(pageOf(tool)));
         if (*wanted.command != '\0') {
             EXPECT_TRUE(paged.commands.contains(wanted.command));
         }

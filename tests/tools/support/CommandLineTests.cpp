@@ -59,15 +59,15 @@ constexpr ToolDeclaration bareTool = {.name = "bare",
 
 struct Expected {
     std::size_t command = 0;
-    std::vector<std::pair<int, std::string>> options;
-    std::vector<std::string> operands;
+    std::vector<std::pair<int, std::string>> options = {};
+    std::vector<std::string> operands = {};
     bool help = false;
     bool form = false;
 };
 
 struct ParseCase {
-    std::vector<std::string> arguments;
-    std::optional<Expected> expected; // nothing: refused with `refusal`
+    std::vector<std::string> arguments = {};
+    std::optional<Expected> expected = {}; // nothing: refused with `refusal`
     std::string refusal = {};
 };
 
@@ -197,7 +197,9 @@ TEST(UsageText, NeverBreaksAnOptionFromItsValue) {
         .name = "wide", .summary = "wrap", .bare = {.operands = "FILE"}, .options = many};
     const std::string text = SynopsisText(wide);
     EXPECT_NE(text.find("[--third-long-option THIRD-VALUE]"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n                 [--third"), std::string::npos) << text;
+    // Each line after the first under the first option.
+    EXPECT_NE(text.find("\n            [--second-long-option SECOND-VALUE]\n"), std::string::npos)
+        << text;
 }
 
 // The page as groff shows it to a reader, with what groff warns about.
