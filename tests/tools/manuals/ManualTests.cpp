@@ -1,9 +1,13 @@
 // The tools as their users read about them: every option and command the
 // parsers take is in --help and in the installed man page, and nothing else is
-// taken. Read from the built programs and pages, not from the declarations, so
-// that an option parsed outside the declaration shows up too.
+// taken. Read from the built programs and pages, and from the declarations the
+// parsers read, so that an option parsed outside the declaration, or declared
+// and not shown, shows up.
 
+#include "AppbundleDeclaration.h"
 #include "LaunchSupport.h"
+#include "MkbundleDeclaration.h"
+#include "PluginHostDeclaration.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -19,12 +23,13 @@ namespace {
 struct Tool {
     const char* name;
     const char* program;
+    const ToolDeclaration& declaration;
 };
 
 const Tool tools[] = {
-    {"mkbundle", APPINTERFACE_MKBUNDLE_PATH},
-    {"appbundle", APPINTERFACE_APPBUNDLE_PATH},
-    {"plugin-host", APPINTERFACE_PLUGIN_HOST_PATH},
+    {"mkbundle", APPINTERFACE_MKBUNDLE_PATH, mkbundleDeclaration},
+    {"appbundle", APPINTERFACE_APPBUNDLE_PATH, appbundleDeclaration},
+    {"plugin-host", APPINTERFACE_PLUGIN_HOST_PATH, pluginHostDeclaration},
 };
 
 fs::path pageOf(const Tool& tool) {
@@ -147,6 +152,34 @@ std::set<std::string> AllOptions(const Described& described) {
     return all;
 }
 
+// What the declaration says the parser takes, in the same shape.
+Described FromDeclaration(const ToolDeclaration& tool) {
+    Described declared;
+    declared.options[""] = {"--help", "-h"};
+    for (const ToolCommand& command : tool.commands) {
+        declared.commands.emplace(command.name);
+    }
+    for (const ToolOption& option : tool.options) {
+        for (const std::string_view name : {option.name, option.shortName}) {
+            if (name.empty()) {
+                continue;
+            }
+            if (tool.commands.empty()) {
+                declared.options[""].emplace(name);
+            }
+            for (std::size_t command = 0; command < tool.commands.size(); ++command) {
+                if ((option.commands & (1u << command)) != 0) {
+                    declared.options[std::string(tool.commands[command].name)].emplace(name);
+                }
+            }
+            if (!option.argument.empty()) {
+                declared.withValue.emplace(name);
+            }
+        }
+    }
+    return declared;
+}
+
 constexpr const char* notAnOption = "--zzz-no-such-option";
 
 class ToolManualTest : public ::testing::Test {
@@ -180,7 +213,10 @@ TEST_F(ToolManualTest, HelpAndManPageDescribeTheSameCommandsAndOptions) {
         EXPECT_EQ(shown.commands, paged.commands);
         EXPECT_EQ(shown.options, paged.options);
         EXPECT_EQ(shown.withValue, paged.withValue);
-        EXPECT_TRUE(AllOptions(shown).contains("--help"));
+        const Described declared = FromDeclaration(tool.declaration);
+        EXPECT_EQ(shown.commands, declared.commands);
+        EXPECT_EQ(shown.options, declared.options);
+        EXPECT_EQ(shown.withValue, declared.withValue);
     }
 }
 
@@ -227,19 +263,25 @@ TEST_F(ToolManualTest, ManPagesNameWhatUsersLookFor) {
 // command of every tool: the parser takes exactly those described there.
 TEST_F(ToolManualTest, ParsersTakeExactlyTheOptionsDescribedForEachCommand) {
     std::map<std::string, Described> described;
-    std::set<std::string> candidates{"-x", "-v", "-q", "--version", "--verbose"};
-    std::set<std::string> commandCandidates{"help", "remove", "install", "reg"};
+    std::set<std::string> candidates{"-x", "--version"};
+    std::set<std::string> commandCandidates{"help", "remove", "reg"};
     for (const Tool& tool : tools) {
         described[tool.name] = help(tool);
-        for (const std::string& option : AllOptions(described[tool.name])) {
-            candidates.insert(option);
-            candidates.insert(option + "=1");
-            if (option.starts_with("--")) {
-                candidates.insert(option.substr(0, option.size() - 1));
+        const Described declared = FromDeclaration(tool.declaration);
+        const Described& shown = described[tool.name];
+        for (const Described* source : {&shown, &declared}) {
+            for (const std::string& option : AllOptions(*source)) {
+                candidates.insert(option);
+                // Abbreviations and joined values are not taken.
+                if (option.starts_with("--")) {
+                    candidates.insert(option.substr(0, option.size() - 1));
+                }
+                if (source->withValue.contains(option)) {
+                    candidates.insert(option + "=1");
+                }
             }
+            commandCandidates.insert(source->commands.begin(), source->commands.end());
         }
-        commandCandidates.insert(described[tool.name].commands.begin(),
-                                 described[tool.name].commands.end());
     }
     for (const Tool& tool : tools) {
         const Described& own = described[tool.name];
