@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -352,10 +353,13 @@ TEST_F(ToolManualTest, ManPagesFormatWithoutWarnings) {
     }
 }
 
-// The CMake rule that makes bundles passes mkbundle only what mkbundle takes.
-TEST_F(ToolManualTest, TheBundleRuleUsesOnlyOptionsMkbundleDescribes) {
-    const Described mkbundle = help(tools[0]);
+// The CMake rule that makes bundles: each of its arguments but those that name
+// the program, the bundle and the resources is the mkbundle option of that
+// name, and it passes mkbundle only what mkbundle takes.
+TEST_F(ToolManualTest, TheBundleRuleMapsItsArgumentsToOptionsMkbundleDescribes) {
+    const std::set<std::string> options = help(tools[0]).options.at("");
     const std::string rule = ReadFile(APPINTERFACE_BUNDLE_RULE_PATH);
+
     static const std::regex option(R"((^|[\s(])(--?[a-z][a-z-]*))");
     std::set<std::string> used;
     for (auto match = std::sregex_iterator(rule.begin(), rule.end(), option);
@@ -364,7 +368,31 @@ TEST_F(ToolManualTest, TheBundleRuleUsesOnlyOptionsMkbundleDescribes) {
     }
     EXPECT_TRUE(used.contains("--document-type"));
     for (const std::string& name : used) {
-        EXPECT_TRUE(mkbundle.options.at("").contains(name)) << name;
+        EXPECT_TRUE(options.contains(name)) << name;
+    }
+
+    // cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "<flags>" "<one value>" "<many values>")
+    static const std::regex keywords(
+        R"re(cmake_parse_arguments\(PARSE_ARGV 0 BUNDLE\s+"([^"]*)"\s+"([^"]*)"\s+"([^"]*)"\))re");
+    std::smatch lists;
+    ASSERT_TRUE(std::regex_search(rule, lists, keywords));
+    const std::set<std::string> notOptions{"TARGET", "NAME", "OUTPUT_DIRECTORY", "RESOURCES"};
+    for (std::size_t list = 1; list <= 3; ++list) {
+        for (const std::string& keyword : Split(lists[list], ";")) {
+            if (notOptions.contains(keyword)) {
+                continue;
+            }
+            std::string name = "--";
+            for (const char c : keyword) {
+                name += c == '_' ? '-' : static_cast<char>(std::tolower(c));
+            }
+            // A keyword of many values is the option given once for each.
+            if (list == 3 && name.ends_with("s")) {
+                name.pop_back();
+            }
+            EXPECT_TRUE(options.contains(name)) << keyword;
+            EXPECT_TRUE(used.contains(name)) << keyword;
+        }
     }
 }
 
