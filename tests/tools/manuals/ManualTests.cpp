@@ -338,6 +338,58 @@ TEST_F(ToolManualTest, ParsersTakeExactlyTheOptionsDescribedForEachCommand) {
     }
 }
 
+// What each tool says of a command line it cannot read: one line, naming the
+// trouble and where to read more, status 2.
+TEST_F(ToolManualTest, CommandLinesThatCannotBeReadAreOneLineAndStatusTwo) {
+    struct Unreadable {
+        std::size_t tool; // in `tools`
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Unreadable cases[] = {
+        {0, {"probe"}, "no output bundle (-o NAME.app)"},
+        {0, {"-o", "Out.app"}, "no program to wrap"},
+        {0,
+         {"--glibc-floor", "2.x", "-o", "Out.app", "probe"},
+         "--glibc-floor takes a version such as 2.31, not '2.x'"},
+        {0, {"-o"}, "-o needs a value"},
+        {1, {}, "no command"},
+        {1, {"regster", "Hello.app"}, "unknown command regster"},
+        {1, {"register"}, "register needs a bundle"},
+        {1, {"check", "A.app", "B.app"}, "check takes one bundle"},
+        {1, {"list", "Hello"}, "list takes no bundle"},
+        {1, {"open", "-a", "Hello"}, "open -a needs a bundle and a file or URL"},
+        {1, {"open", "--system", "Hello"}, "unknown option --system"},
+        {1, {"watch", "--quiet-period"}, "--quiet-period needs a value"},
+        {1,
+         {"watch", "--quiet-period", "60001"},
+         "--quiet-period takes milliseconds from 0 to 60000"},
+        {1, {"watch", "--quiet-period", "-1"}, "--quiet-period takes milliseconds from 0 to 60000"},
+        {1, {"watch", "--quiet-period", "5s"}, "--quiet-period takes milliseconds from 0 to 60000"},
+        {2, {}, "no bundle"},
+        {2, {"mathplugin.bundle"}, "no function to call"},
+    };
+    for (const Unreadable& c : cases) {
+        const Tool& tool = tools[c.tool];
+        SCOPED_TRACE(std::string(tool.name) + " " + c.message);
+        const ProgramRun probe = run(tool, c.arguments);
+        EXPECT_TRUE(WIFEXITED(probe.status) && WEXITSTATUS(probe.status) == 2);
+        EXPECT_EQ(probe.output, "");
+        EXPECT_EQ(probe.errors, std::string(tool.name) + ": " + c.message + " (" + tool.name +
+                                    " --help tells more)\n");
+    }
+}
+
+// After the bundle, open hands everything on, options and "--" too: here to a
+// bundle it cannot find, which is the refusal (status 1), not the command line.
+TEST_F(ToolManualTest, OpenReadsNoOptionAfterTheBundle) {
+    const ProgramRun probe =
+        run(tools[1], {"open", "./Absent.app", "--system", "-a", "--", notAnOption});
+    EXPECT_TRUE(WIFEXITED(probe.status) && WEXITSTATUS(probe.status) == 1) << probe.errors;
+    EXPECT_EQ(probe.errors.find("unknown option"), std::string::npos) << probe.errors;
+    EXPECT_NE(probe.errors.find("Absent"), std::string::npos) << probe.errors;
+}
+
 TEST_F(ToolManualTest, ManPagesFormatWithoutWarnings) {
     for (const Tool& tool : tools) {
         SCOPED_TRACE(tool.name);
