@@ -21,9 +21,13 @@
 # what the bundle opens (the documents and links reach the program as its
 # arguments); INFO_PLIST is an Info.plist of the author's whose keys are kept
 # (mkbundle --pass-arguments, --document-type, --url-scheme, --info-plist;
-# relative paths are taken from the current source folder). The bundle is remade whenever the program, a
-# resource, the icon, the launcher or the bundle tool changes; the custom target
-# <target>_bundle builds it and is part of the default build.
+# relative paths are taken from the current source folder). Each argument but
+# TARGET, NAME, OUTPUT_DIRECTORY and RESOURCES is the mkbundle option of that
+# name (ICON is --icon, DOCUMENT_TYPES a --document-type each): `man mkbundle`
+# says more of each. The bundle is remade
+# whenever the program, a resource, the icon, the launcher or the bundle tool
+# changes; the custom target <target>_bundle builds it and is part of the
+# default build.
 function(appinterface_add_bundle)
     cmake_parse_arguments(PARSE_ARGV 0 BUNDLE "BUNDLE_LIBRARIES;PASS_ARGUMENTS"
                           "TARGET;NAME;IDENTIFIER;OUTPUT_DIRECTORY;ICON;DISPLAY_NAME;CATEGORY;INFO_PLIST"

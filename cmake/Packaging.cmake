@@ -45,17 +45,29 @@ cpack_add_component(mathplugin GROUP runtime)
 cpack_add_component(development GROUP development)
 
 # What Debian asks of every package: a copyright file and a changelog, and
-# man pages, gzipped as its tools do.
+# man pages, gzipped as its tools do. Each man page is written from the
+# declaration that the tool's parser reads, around the prose kept beside the
+# tool, so that it names every option the tool takes.
 set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
+set(APPINTERFACE_MAN_PAGES_DIR ${packaging_dir})
 set(gzipped)
-foreach(file tools/mkbundle/mkbundle.1 tools/appbundle/appbundle.1 plugin-host/plugin-host.1
-             packaging/changelog)
+set(pages)
+foreach(tool tools/mkbundle/mkbundle tools/appbundle/appbundle plugin-host/plugin-host)
+    get_filename_component(name ${tool} NAME)
+    set(prose ${PROJECT_SOURCE_DIR}/${tool}.1.prose)
+    add_custom_command(OUTPUT ${packaging_dir}/${name}.1
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_dir}
+        COMMAND write-man-page ${name} ${prose} ${PROJECT_VERSION} ${packaging_dir}/${name}.1
+        DEPENDS write-man-page ${prose} VERBATIM)
+    list(APPEND pages ${packaging_dir}/${name}.1)
+endforeach()
+foreach(file ${pages} ${PROJECT_SOURCE_DIR}/packaging/changelog)
     get_filename_component(name ${file} NAME)
     set(zipped ${packaging_dir}/${name}.gz)
     add_custom_command(OUTPUT ${zipped}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_dir}
-        COMMAND sh -c "gzip -9n <\"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/${file} ${zipped}
-        DEPENDS ${PROJECT_SOURCE_DIR}/${file} VERBATIM)
+        COMMAND sh -c "gzip -9n <\"$1\" >\"$2\"" sh ${file} ${zipped}
+        DEPENDS ${file} VERBATIM)
     list(APPEND gzipped ${zipped})
 endforeach()
 add_custom_target(PackagingFiles ALL DEPENDS ${gzipped})

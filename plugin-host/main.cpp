@@ -2,6 +2,7 @@
 // the platform's bundle services, as a Mac host does, calls one of the two
 // mathplugin functions with the values and prints the result.
 #include "PlugInBundle.h"
+#include "PluginHostDeclaration.h"
 #include "mathplugin.h"
 
 #include <charconv>
@@ -83,15 +84,26 @@ Call FindCommand(std::string_view name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: plugin-host <module or bundle> OnePlus|SumShortArray "
-                             "<values...>\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = ParseCommandLine(pluginHostDeclaration,
+                                  std::vector<std::string>(argv + 1, argv + argc));
+        if (!parsed.help && parsed.operands.size() < 2) {
+            throw UsageError{parsed.operands.empty() ? "no bundle" : "no function to call"};
+        }
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "plugin-host: %s\n",
+                     UsageErrorLine(pluginHostDeclaration, error).c_str());
         return usageStatus;
     }
+    if (parsed.help) {
+        std::fputs(UsageText(pluginHostDeclaration).c_str(), stdout);
+        return 0;
+    }
     try {
-        const Call call = FindCommand(argv[2]);
-        const PlugInBundle plugIn(argv[1]);
-        call(plugIn, std::vector<std::string>(argv + 3, argv + argc));
+        const Call call = FindCommand(parsed.operands[1]);
+        const PlugInBundle plugIn(parsed.operands[0]);
+        call(plugIn, std::vector<std::string>(parsed.operands.begin() + 2, parsed.operands.end()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plugin-host: %s\n", error.what());
         return 1;

@@ -1,11 +1,11 @@
 // The command line of appbundle.
 #pragma once
 
+#include "AppbundleDeclaration.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
-
-enum class Command { help, registerBundle, unregisterBundle, list, open, check, watch };
 
 struct AppbundleOptions {
     Command command = Command::help;
@@ -22,5 +22,3 @@ struct AppbundleOptions {
 /// Reads the arguments after the program name. Throws Refusal with the usage
 /// status on a command line it cannot read.
 AppbundleOptions ParseOptions(const std::vector<std::string>& arguments);
-
-extern const char* const usageText;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         switch (options.command) {
         case Command::help:
-            std::fputs(usageText, stdout);
+            std::fputs(UsageText(appbundleDeclaration).c_str(), stdout);
             break;
         case Command::registerBundle:
             RegisterBundle(options.target, options.system, options.replace, options.makeDefault);

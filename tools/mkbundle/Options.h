@@ -1,6 +1,7 @@
 // The command line of mkbundle.
 #pragma once
 
+#include "CommandLine.h"
 #include "Dependencies.h"
 #include "DesktopOptions.h"
 #include "DocumentOptions.h"
@@ -30,9 +31,3 @@ struct BundleOptions {
 /// Reads the arguments after the program name. Throws UsageError on a command
 /// line that cannot be read.
 BundleOptions ParseOptions(const std::vector<std::string>& arguments);
-
-struct UsageError {
-    std::string message;
-};
-
-extern const char* const usageText;

@@ -2,6 +2,7 @@
 
 #include "BundlePlan.h"
 #include "BundleWriter.h"
+#include "MkbundleDeclaration.h"
 #include "Options.h"
 #include "Quoted.h"
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     try {
         BundleOptions options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
-            std::fputs(usageText, stdout);
+            std::fputs(UsageText(mkbundleDeclaration).c_str(), stdout);
             return 0;
         }
         std::error_code error;
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const UsageError& usage) {
-        return fail(usageStatus, usage.message + " (mkbundle --help tells more)");
+        return fail(usageStatus, UsageErrorLine(mkbundleDeclaration, usage));
     } catch (const BundleRefusal& refusal) {
         return fail(refusedStatus, refusal.message);
     } catch (const std::filesystem::filesystem_error& error) {
