@@ -24,16 +24,16 @@ if(NOT APPINTERFACE_SANITIZE AND NOT APPINTERFACE_FUZZ AND machine GREATER_EQUAL
     set(APPINTERFACE_GLIBC_FLOOR 2.28)
 endif()
 
-# appinterface_link_at_glibc_floor(<executable>): builds it to run at the
-# floor. libplist is linked in after everything else, so that the platform's
-# calls find it there; the shared libplist that the platform names is then
-# needed by nothing and, as needed, not named (other systems have it at
-# another soname, or not at all). The libraries left shared are the ones every
-# supported release has at the same soname.
+# appinterface_link_at_glibc_floor(<executable>): builds a program of the
+# platform to run at the floor. libplist is linked in right after the
+# platform, so that the platform's calls find it there; the shared libplist
+# that the platform names is then needed by nothing and, as needed, not named
+# (other releases have it at another soname, or not at all). The libraries
+# left shared are the ones every supported release has at the same soname.
 function(appinterface_link_at_glibc_floor target)
     target_link_options(${target} PRIVATE LINKER:--as-needed)
     if(TARGET GlibcFloor)
-        target_link_libraries(${target} PRIVATE GlibcFloor StaticLibplist)
+        target_link_libraries(${target} PRIVATE GlibcFloor MacPlatform StaticLibplist)
         # Releases before 2.34 answer the base versions of dlopen and
         # pthread_once from these two; newer ones keep them as empty names.
         target_link_options(${target} BEFORE PRIVATE -static-libstdc++ -static-libgcc

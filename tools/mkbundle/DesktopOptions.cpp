@@ -96,7 +96,8 @@ void WriteDesktopResources(const DesktopOptions& options, const fs::path& resour
         const fs::path folder =
             resources / (language + std::string(BundleLayout::localizationExtension));
         fs::create_directories(folder);
-        WriteWholeFile(folder / (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
-                  StringsFileText({{kInfoDisplayNameKey, name}}));
+        WriteWholeFile(folder /
+                           (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
+                       StringsFileText({{kInfoDisplayNameKey, name}}));
     }
 }
