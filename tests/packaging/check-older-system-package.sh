@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # check-older-system-package.sh <cpack> <build folder> <Debian 11 root> <tests/support>
 # The runtime package on Debian 11 (the C library 2.31): apt installs it, with
-# the patchelf it depends on and without the network, in a throwaway copy of
-# the root that tests/support/MakeOlderRoot.sh makes; there
+# the patchelf and libraries it depends on and without a network (a network
+# namespace of its own), in a throwaway copy of the root that
+# tests/support/MakeOlderRoot.sh makes; there
 #   - appbundle check says in one line which C library a bundle of a program
 #     built on this machine needs;
 #   - a script bundle is registered, opened and unregistered;
 #   - mkbundle --bundle-libraries bundles a program of that system with its
 #     library, and the bundle opens;
 #   - plugin-host loads the installed plug-in.
-# The root keeps Debian 11's package lists and patchelf's package, fetched the
-# first time. Needs root; status 77 (skipped) without it.
+# The root keeps Debian 11's package lists and the packages it depends on,
+# fetched the first time. Needs root; status 77 (skipped) without it.
 set -euo pipefail
 cpack=$1 build=$2 root=$3 support=$4
 if [ "$(id -u)" -ne 0 ] || [ ! -x "$root/bin/sh" ]; then
@@ -20,16 +21,24 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if ! ls "$root"/var/cache/apt/archives/patchelf_*.deb >/dev/null 2>&1; then
-    [ -s "$root/etc/resolv.conf" ] || cp /etc/resolv.conf "$root/etc/resolv.conf"
-    chroot "$root" apt-get update -qq
-    chroot "$root" apt-get install -y -qq --download-only patchelf >/dev/null
-fi
-
 round=$work/round
 mkdir -p "$round"
 (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work/debs" >/dev/null)
 cp "$work"/debs/appinterface_*.deb "$round/"
+
+# What the package depends on, fetched into the root's own cache once; the
+# network is needed only the first time, or when the dependencies change.
+if ! compgen -G "$root/var/lib/apt/lists/*_Packages*" >/dev/null; then
+    [ -s "$root/etc/resolv.conf" ] || cp /etc/resolv.conf "$root/etc/resolv.conf"
+    chroot "$root" apt-get update -qq
+fi
+fetching=$root/tmp/appinterface-fetch
+rm -rf "$fetching"
+mkdir "$fetching"
+cp "$round"/appinterface_*.deb "$fetching/"
+chroot "$root" sh -c 'apt-get install -y -qq --download-only --no-install-recommends \
+    /tmp/appinterface-fetch/appinterface_*.deb' >/dev/null
+rm -r "$fetching"
 
 # A program built here needs this machine's C library, above Debian 11's.
 printf 'int main(void) { return 0; }\n' >"$work/newer.c"
@@ -46,7 +55,8 @@ set -euo pipefail
 cd /round
 export HOME=/round/home DEBIAN_FRONTEND=noninteractive
 mkdir -p "\$HOME"
-apt-get install -y -qq --no-download --no-install-recommends ./appinterface_*.deb >/dev/null
+# Without a network: everything comes from the root's cache.
+unshare -n apt-get install -y -qq --no-install-recommends ./appinterface_*.deb >/dev/null
 
 said=\$(appbundle check Newer.app 2>&1) && ended=0 || ended=\$?
 expected="appbundle: the bundle needs the C library (glibc) $needed or later, and this machine has 2.31: open it on a newer system, or bundle a build of its program made on an older one"
@@ -72,6 +82,8 @@ mkbundle --bundle-libraries -o Apt.app /usr/bin/apt-config >/dev/null
 [ -f Apt.app/Contents/Frameworks/libapt-pkg.so.6.0 ] ||
     { echo "mkbundle --bundle-libraries copied no libapt-pkg.so.6.0" >&2; exit 1; }
 appbundle check Apt.app
+said=$(appbundle open Apt.app 2>&1)
+case "$said" in *"Usage: apt-config"*) ;; *) echo "Apt.app said '$said'" >&2; exit 1 ;; esac
 echo "mkbundle --bundle-libraries: $(ls Apt.app/Contents/Frameworks | tr '\n' ' ')"
 
 plugin=$(dpkg -L appinterface | grep '/mathplugin.bundle$')

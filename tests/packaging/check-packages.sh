@@ -76,8 +76,9 @@ set -euo pipefail
 cd /round
 export HOME=/round/home DEBIAN_FRONTEND=noninteractive
 mkdir -p "\$HOME"
-dpkg --purge --force-depends patchelf >/dev/null 2>&1 || true
+dpkg --purge patchelf >/dev/null
 apt-get install -y -qq ./appinterface_*.deb ./appinterface-dev_*.deb >/dev/null
+command -v patchelf >/dev/null || { echo "apt installed no patchelf for the package" >&2; exit 1; }
 # apt passes over a recommended package that no release has: each must be there.
 for alternatives in $(echo "$recommends" | tr -d ' ' | tr ',' ' '); do
     installed=0
