@@ -79,7 +79,7 @@ mkdir -p "\$HOME"
 dpkg --purge patchelf >/dev/null
 apt-get install -y -qq ./appinterface_*.deb ./appinterface-dev_*.deb >/dev/null
 command -v patchelf >/dev/null || { echo "apt installed no patchelf for the package" >&2; exit 1; }
-# apt passes over a recommended package that no release has: each must be there.
+# apt passes over a recommended package that the release lacks: each must be installed.
 for alternatives in $(echo "$recommends" | tr -d ' ' | tr ',' ' '); do
     installed=0
     for name in \$(echo "\$alternatives" | tr '|' ' '); do
