@@ -117,17 +117,14 @@ INSIDE
 cat "$work/runtime.files" "$work/development.files" >"$round/packaged.files"
 
 # Nothing of the packages is left in the root after the purge.
-left_after_purge() {
-    local files=$1 root=$2 left=0
+# shellcheck disable=SC2016 # the check's own script
+"$support/ThrowawayRoot.sh" / "$round" /round/inside.sh bash -c '
+    left=0
     while IFS= read -r path; do
-        if [ -e "$root$path" ] || [ -L "$root$path" ]; then
+        if [ -e "$2$path" ] || [ -L "$2$path" ]; then
             echo "left after the purge: $path" >&2
             left=1
         fi
-    done <"$files"
-    return "$left"
-}
-export -f left_after_purge
-"$support/ThrowawayRoot.sh" / "$round" /round/inside.sh \
-    bash -c 'left_after_purge "$@"' check "$round/packaged.files" || status=1
+    done <"$1"
+    exit "$left"' check "$round/packaged.files" || status=1
 exit "$status"
