@@ -23,7 +23,7 @@ fail() {
 }
 # The C library, its parts and its loader: what every machine has.
 c_library='^(libc|libm|libdl|libpthread|librt|ld-linux[-a-z0-9_]*)\.so\.[0-9]+$'
-shared_by_every_release='^(libelf\.so\.1|libz\.so\.1|libpng16\.so\.16|libexpat\.so\.1)$'
+shared_by_every_release='^(libelf\.so\.1|libpng16\.so\.16|libexpat\.so\.1)$'
 
 # Every ELF file as written, the launcher as installed beside it.
 files=("$launcher")
