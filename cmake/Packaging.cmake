@@ -16,7 +16,7 @@ set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/appinterface")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME appinterface)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
@@ -25,6 +25,12 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
 mkbundle wraps a program in an application bundle (Name.app), whose launcher
 starts the program named in the bundle's Info.plist. appbundle puts bundles
 in the desktop's application menu and opens them.")
+# What the tools run: mkbundle --bundle-libraries writes the RUNPATHs with
+# patchelf; appbundle refreshes the desktop's caches with the others when they
+# are there. Each name is the same from Debian 10 and Ubuntu 20.04 on.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS patchelf)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
+    "desktop-file-utils, shared-mime-info, gtk-update-icon-cache")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME appinterface-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION

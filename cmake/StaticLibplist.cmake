@@ -37,3 +37,12 @@ target_compile_definitions(StaticLibplist PRIVATE
     $<IF:$<STREQUAL:${CMAKE_C_BYTE_ORDER},BIG_ENDIAN>,__BIG_ENDIAN__,__LITTLE_ENDIAN__>)
 # Its own code, compiled as its authors do, not held to our warnings.
 target_compile_options(StaticLibplist PRIVATE -w -fvisibility=hidden)
+
+# The source package and version compiled here, as its changelog names them:
+# every bundle's notice points to exactly this source.
+file(STRINGS ${plist_source}/debian/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^([a-z0-9.+-]+) \\(([^)]+)\\)")
+    message(FATAL_ERROR "${plist_source}/debian/changelog names no source package and version")
+endif()
+set(APPINTERFACE_LIBPLIST_SOURCE_PACKAGE ${CMAKE_MATCH_1})
+set(APPINTERFACE_LIBPLIST_SOURCE_VERSION ${CMAKE_MATCH_2})

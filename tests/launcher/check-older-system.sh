@@ -2,19 +2,14 @@
 # check-older-system.sh <root> <cmake> <build folder> <examples/hello folder>
 # Bundles made here start their item on Debian 11 (the C library 2.31), with
 # and without /proc: a plain bundle made by the build, and the examples/hello
-# bundle made against the installed package. <root> is a Debian 11 root, made
-# with debootstrap from the Debian registry when missing and kept. Needs root
-# (chroot, mount namespaces); status 77 (skipped) without it.
+# bundle made against the installed package. <root> is the Debian 11 root that
+# tests/support/MakeOlderRoot.sh makes. Needs root (chroot, mount namespaces);
+# status 77 (skipped) without it.
 set -euo pipefail
 root=$1 cmake=$2 build=$3 hello_source=$4
-if [ "$(id -u)" -ne 0 ] || ! command -v debootstrap >/dev/null; then
-    echo "needs root and debootstrap" >&2
+if [ "$(id -u)" -ne 0 ] || [ ! -x "$root/bin/sh" ]; then
+    echo "needs root and the Debian 11 root" >&2
     exit 77
-fi
-if [ ! -x "$root/bin/sh" ]; then
-    rm -rf "$root.partial"
-    debootstrap --variant=minbase bullseye "$root.partial" http://deb.debian.org/debian >/dev/null
-    mv "$root.partial" "$root"
 fi
 
 # The bundles, and what they leave behind, live in one folder inside the root.

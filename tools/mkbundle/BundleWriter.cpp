@@ -7,6 +7,7 @@
 #include "ElfFile.h"
 #include "InfoPlist.h"
 #include "InfoPlistMerge.h"
+#include "LauncherNotices.h"
 #include "Quoted.h"
 #include "SystemFloor.h"
 
@@ -130,6 +131,7 @@ void fill(const fs::path& bundle, const BundlePlan& plan) {
         plist_dict_set_item(info.get(), kArchitecturesKey, architectures);
     }
     WriteInfoPlist(bundle / BundleLayout::infoPlist, info.get());
+    WriteLauncherNotices(bundle, plan.name);
     WriteDesktopResources(plan.desktop, bundle / BundleLayout::resources);
     WriteDocumentResources(plan.documentTypes, bundle / BundleLayout::resources);
 

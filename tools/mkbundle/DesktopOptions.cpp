@@ -3,11 +3,11 @@
 #include "BundlePlan.h"
 #include "Quoted.h"
 #include "TypeNames.h"
+#include "WholeFile.h"
 
 #include "AppInterface/BundleConventions.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -42,15 +42,6 @@ std::string quotedString(const std::string& text) {
         }
     }
     return quoted + "\"";
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    if (!file) {
-        throw fs::filesystem_error("cannot write", path, std::make_error_code(std::errc::io_error));
-    }
 }
 
 } // namespace
@@ -105,7 +96,8 @@ void WriteDesktopResources(const DesktopOptions& options, const fs::path& resour
         const fs::path folder =
             resources / (language + std::string(BundleLayout::localizationExtension));
         fs::create_directories(folder);
-        writeText(folder / (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
-                  StringsFileText({{kInfoDisplayNameKey, name}}));
+        WriteWholeFile(folder /
+                           (kInfoPlistStringsTable + std::string(BundleLayout::stringsExtension)),
+                       StringsFileText({{kInfoDisplayNameKey, name}}));
     }
 }

@@ -23,6 +23,9 @@ inline constexpr std::string_view privateFrameworks = "Contents/Frameworks";
 inline constexpr std::string_view sharedFrameworks = "Contents/SharedFrameworks";
 inline constexpr std::string_view sharedSupport = "Contents/SharedSupport";
 inline constexpr std::string_view supportFiles = contents;
+// The notices of the libraries linked into the launcher, beside Info.plist:
+// Resources is the item's, and names there are its author's to choose.
+inline constexpr std::string_view notices = "Contents/Notices";
 
 inline constexpr std::string_view applicationExtension = ".app";
 
