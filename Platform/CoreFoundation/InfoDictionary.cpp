@@ -45,8 +45,9 @@ CFTypeRef makeArray(plist_t node) {
     return array.release();
 }
 
-// Adds every entry of the plist dictionary `node` to `dictionary`.
-void addEntries(plist_t node, __CFDictionary& dictionary) {
+// Adds every entry of the plist dictionary `node` to `dictionary`, each the value
+// `reused` already has for its key, else a new one.
+void addEntries(plist_t node, __CFDictionary& dictionary, const __CFDictionary* reused = nullptr) {
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
     const std::unique_ptr<void, MallocFree> iteratorOwner(iterator);
@@ -60,7 +61,8 @@ void addEntries(plist_t node, __CFDictionary& dictionary) {
         }
         // The name first, so that its allocation cannot strand the value.
         std::string name(key);
-        dictionary.add(std::move(name), makeValue(item));
+        CFTypeRef value = reused != nullptr ? reused->valueOf(name) : nullptr;
+        dictionary.add(std::move(name), value != nullptr ? CFRetain(value) : makeValue(item));
     }
 }
 
@@ -101,6 +103,30 @@ CFTypeRef makeValue(plist_t node) {
     }
 }
 
+// The root dictionary's keys of the list `plist`, each value the one `reused`
+// has for its key, else a new one; none when it is malformed or not a
+// dictionary. Permanent: a caller that has it as a CFDictionaryRef may retain
+// and release it freely, and the InfoDictionary frees it.
+std::unique_ptr<__CFDictionary> parsedKeys(std::string_view plist, const __CFDictionary* reused) {
+    auto keys = std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent);
+    plist_t parsed = nullptr;
+    plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> root(parsed);
+    if (root && plist_get_node_type(root.get()) == PLIST_DICT) {
+        addEntries(root.get(), *keys, reused);
+    }
+    return keys;
+}
+
+// The value of one element of a list, read on its own as the parser reads it
+// inside the list.
+CFTypeRef parsedValue(std::string_view element) {
+    plist_t parsed = nullptr;
+    plist_from_xml(element.data(), static_cast<std::uint32_t>(element.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> value(parsed);
+    return value ? makeValue(value.get()) : nullptr;
+}
+
 } // namespace
 
 // Permanent: a caller that has it as a CFDictionaryRef may retain and release it
@@ -118,21 +144,59 @@ InfoDictionary InfoDictionary::Parse(std::string_view plist) {
     // The limits hold for the text the parser reads, so they are checked after
     // the conversion; the size limit was met by the file as it is.
     std::string converted;
-    if (!IsBinaryPlist(plist)) {
+    const bool binary = IsBinaryPlist(plist);
+    if (!binary) {
         plist = XmlPlistInUTF8(plist, converted);
     }
-    if (plist.empty() || !IsPlistWithinLimits(plist)) {
+    if (plist.empty()) {
         return dictionary;
     }
-    plist_t parsed = nullptr;
-    plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
-    const std::unique_ptr<void, PlistFree> root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+    // The plain reader keeps the limits' count on its way.
+    if (!binary) {
+        auto text = std::make_unique<const std::string>(plist);
+        if (auto entries = PlainXmlPlistEntries(*text)) {
+            dictionary.text = std::move(text);
+            dictionary.entries = std::move(*entries);
+            dictionary.converted = std::make_unique<__CFDictionary>();
+            dictionary.keys.reset();
+            return dictionary;
+        }
+    }
+    if (!IsPlistWithinLimits(plist)) {
         return dictionary;
     }
-    addEntries(root.get(), *dictionary.keys);
+    dictionary.keys = parsedKeys(plist, nullptr);
     return dictionary;
 }
+
+CFTypeRef InfoDictionary::valueOf(std::string_view key) const {
+    if (keys) {
+        return keys->valueOf(key);
+    }
+    if (CFTypeRef value = converted->valueOf(key)) {
+        return value;
+    }
+    // The later of a key given twice is the one the list holds.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->key == key) {
+            std::string name(key);
+            converted->add(std::move(name), parsedValue(entry->value));
+            return converted->valueOf(key);
+        }
+    }
+    return nullptr;
+}
+
+const __CFDictionary& InfoDictionary::asCFDictionary() const {
+    if (!keys) {
+        convertAll();
+    }
+    return *keys;
+}
+
+// The values converted one by one are kept, so that a caller holding one finds
+// the same object among all the keys.
+void InfoDictionary::convertAll() const { keys = parsedKeys(*text, converted.get()); }
 
 InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
     InfoDictionary dictionary;

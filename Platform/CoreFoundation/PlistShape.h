@@ -26,6 +26,20 @@ bool IsPlistWithinLimits(std::string_view plist);
 /// only exact closing tags outside comments and declarations take one back.
 bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting);
 
+/// The count IsXmlPlistWithinLimits keeps, tag by tag, for a reader that meets
+/// every '<' of a list in order and so need not make a pass of its own.
+class XmlNesting {
+public:
+    explicit XmlNesting(unsigned maxNesting) : maxNesting(maxNesting) {}
+    /// Counts the tag at `at`, a '<' of `xml`; false once the list is too deep.
+    bool count(std::string_view xml, std::size_t at);
+
+private:
+    const unsigned maxNesting;
+    unsigned depth = 0;
+    std::size_t ignoredUntil = 0;
+};
+
 /// Whether the binary list `bplist` is well-formed enough to walk, has no cycle,
 /// nests at most `maxNesting` containers deep, expands to at most `maxNodes`
 /// nodes and has no string holding a NUL (the parser would cut an ASCII string

@@ -15,36 +15,58 @@ constexpr IgnoredStretch ignoredStretches[] = {
     {"<?", "?>"},
 };
 
+// A list has thousands of tags: each is looked at in place, without a call.
+bool begins(std::string_view tag, std::string_view start) {
+    if (tag.size() < start.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (tag[i] != start[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool opensContainer(std::string_view tag) {
-    return (tag.starts_with("<dict") && !tag.starts_with("<dict/>")) ||
-           (tag.starts_with("<array") && !tag.starts_with("<array/>"));
+    return (begins(tag, "<dict") && !begins(tag, "<dict/>")) ||
+           (begins(tag, "<array") && !begins(tag, "<array/>"));
 }
 
 bool closesContainer(std::string_view tag) {
-    return tag.starts_with("</dict>") || tag.starts_with("</array>");
+    return begins(tag, "</dict>") || begins(tag, "</array>");
 }
 
 } // namespace
 
-bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
-    unsigned depth = 0;
-    std::size_t ignoredUntil = 0;
-    for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        const auto tag = xml.substr(at);
+bool XmlNesting::count(std::string_view xml, std::size_t at) {
+    const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
+    const auto tag = xml.substr(at);
+    if (next == '!' || next == '?') {
         if (at >= ignoredUntil) {
             for (const auto& stretch : ignoredStretches) {
-                if (tag.starts_with(stretch.start)) {
+                if (begins(tag, stretch.start)) {
                     const auto end = xml.find(stretch.end, at + stretch.start.size());
                     ignoredUntil = end == std::string_view::npos ? xml.size() : end;
                     break;
                 }
             }
         }
-        if (opensContainer(tag) && ++depth > maxNesting) {
-            return false;
-        }
-        if (closesContainer(tag) && at >= ignoredUntil && depth > 0) {
+    } else if (next == '/') {
+        if (at >= ignoredUntil && depth > 0 && closesContainer(tag)) {
             --depth;
+        }
+    } else if (opensContainer(tag) && ++depth > maxNesting) {
+        return false;
+    }
+    return true;
+}
+
+bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
+    XmlNesting nesting(maxNesting);
+    for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (!nesting.count(xml, at)) {
+            return false;
         }
     }
     return true;

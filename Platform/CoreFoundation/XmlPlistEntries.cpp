@@ -1,0 +1,363 @@
+#include "XmlPlistEntries.h"
+
+#include "PlistShape.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+
+namespace {
+
+// Every step mirrors the parser's own: where it would stop with an error, or
+// where its reading would take more than a scan to tell, the reader gives up
+// and the full parse decides.
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view xml) : xml(xml) {}
+
+    std::optional<std::vector<XmlPlistEntry>> read();
+
+private:
+    enum class Container { plist, dict, array };
+    struct Tag {
+        std::string_view name;
+        bool empty = false;
+    };
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    void skipSpace() {
+        while (at < xml.size() && isSpace(xml[at])) {
+            ++at;
+        }
+    }
+
+    std::size_t findOutsideQuotes(std::string_view marker) const;
+    bool skipDoctype();
+    std::optional<Tag> readTag();
+    std::optional<std::string_view> readText(std::string_view name, bool skipsSpace,
+                                             bool unescapes);
+    std::optional<Container> parentContainer() const;
+
+    // Whether `from` to `to` holds no '<': every '<' must pass through `nesting`.
+    bool hasNoTagIn(std::size_t from, std::size_t to) const {
+        return xml.substr(from, to - from).find('<') == std::string_view::npos;
+    }
+    bool matches(std::string_view text) const;
+    bool restIsPlistEnd();
+
+    std::string_view xml;
+    std::size_t at = 0;
+    // The parser is never handed a list the nesting check refuses.
+    XmlNesting nesting{maxPlistNesting};
+    std::vector<Container> path;
+    std::vector<XmlPlistEntry> entries;
+    std::size_t rootDepth = 0;
+};
+
+// Whether the tag name `name` is `literal`, compared in place, without a call:
+// a list has thousands of tags.
+bool is(std::string_view name, std::string_view literal) {
+    if (name.size() != literal.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != literal[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parser replaces exactly these; any other entity it refuses or reads in
+// its own way.
+bool hasOnlyNamedEntities(std::string_view text) {
+    static constexpr std::array<std::string_view, 5> named = {"&amp;", "&lt;", "&gt;", "&quot;",
+                                                              "&apos;"};
+    for (auto amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
+        const auto rest = text.substr(amp);
+        bool known = false;
+        for (const auto entity : named) {
+            known = known || rest.starts_with(entity);
+        }
+        if (!known) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parser skips over double-quoted stretches when it looks for the end of a
+// declaration or a tag.
+std::size_t PlainReader::findOutsideQuotes(std::string_view marker) const {
+    for (auto i = at; i < xml.size();) {
+        if (xml[i] == '<') {
+            return std::string_view::npos;
+        }
+        if (xml.substr(i).starts_with(marker)) {
+            return i;
+        }
+        if (xml[i] == '"') {
+            const auto quote = xml.find('"', i + 1);
+            if (quote == std::string_view::npos || !hasNoTagIn(i, quote)) {
+                return std::string_view::npos;
+            }
+            i = quote + 1;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// After "<!DOCTYPE": through its '>', unless it declares anything of its own.
+bool PlainReader::skipDoctype() {
+    while (at < xml.size()) {
+        const char c = xml[at];
+        if (c == '"') {
+            const auto quote = xml.find('"', at + 1);
+            if (quote == std::string_view::npos || !hasNoTagIn(at, quote)) {
+                return false;
+            }
+            at = quote + 1;
+        } else if (c == '[' || c == '<') {
+            return false;
+        } else if (c == '>') {
+            ++at;
+            return true;
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
+// After '<': the tag's name and whether it closes itself, through its '>'.
+std::optional<PlainReader::Tag> PlainReader::readTag() {
+    const auto start = at;
+    while (at < xml.size()) {
+        const char c = xml[at];
+        if (isSpace(c) || c == '<' || c == '>') {
+            break;
+        }
+        ++at;
+    }
+    const auto nameLength = at - start;
+    while (at < xml.size() && xml[at] != '>') {
+        if (xml[at] == '<') {
+            return std::nullopt;
+        }
+        if (xml[at] == '"') {
+            const auto quote = xml.find('"', at + 1);
+            if (quote == std::string_view::npos || !hasNoTagIn(at, quote)) {
+                return std::nullopt;
+            }
+            at = quote;
+        }
+        ++at;
+    }
+    if (at >= xml.size()) {
+        return std::nullopt;
+    }
+    Tag tag{xml.substr(start, nameLength)};
+    if (xml[at - 1] == '/') {
+        tag.empty = true;
+        // "<dict/>": the slash is no part of the name.
+        tag.name = tag.name.substr(0, std::min(nameLength, at - start - 1));
+    }
+    ++at;
+    return tag;
+}
+
+// After an opening tag: the text, read through the closing tag `name`, when it
+// is plain text the parser takes.
+std::optional<std::string_view> PlainReader::readText(std::string_view name, bool skipsSpace,
+                                                      bool unescapes) {
+    if (skipsSpace) {
+        skipSpace();
+    }
+    const auto open = xml.find('<', at);
+    if (open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto text = xml.substr(at, open - at);
+    if (unescapes && !hasOnlyNamedEntities(text)) {
+        return std::nullopt;
+    }
+    if (!nesting.count(xml, open)) {
+        return std::nullopt;
+    }
+    at = open + 1;
+    if (at >= xml.size() || xml[at] != '/') {
+        return std::nullopt;
+    }
+    ++at;
+    if (at + name.size() >= xml.size() || !matches(name)) {
+        return std::nullopt;
+    }
+    at += name.size();
+    skipSpace();
+    if (at >= xml.size() || xml[at] != '>') {
+        return std::nullopt;
+    }
+    ++at;
+    return text;
+}
+
+// Tag names are a few letters: compared in place, without a call.
+bool PlainReader::matches(std::string_view text) const {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (xml[at + i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// After the root's end, which is where the parser stops: the nesting check
+// reads on, so only the list's own end may follow.
+bool PlainReader::restIsPlistEnd() {
+    skipSpace();
+    if (xml.size() - at >= 8 && matches("</plist>")) {
+        at += 8;
+        skipSpace();
+    }
+    return at == xml.size();
+}
+
+std::optional<PlainReader::Container> PlainReader::parentContainer() const {
+    for (auto container = path.rbegin(); container != path.rend(); ++container) {
+        if (*container != Container::plist) {
+            return *container;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
+    bool rooted = false;
+    std::optional<std::string_view> key;
+    // Where the root's latest value starts, for a container to be given its end.
+    std::size_t valueStart = 0;
+    for (;;) {
+        skipSpace();
+        if (at >= xml.size() || xml[at] != '<' || !nesting.count(xml, at) || ++at >= xml.size()) {
+            // Ended before the root dictionary closed, no tag where one belongs,
+            // or nested too deep.
+            return std::nullopt;
+        }
+        if (xml[at] == '?') {
+            const auto end = findOutsideQuotes("?>");
+            if (end == std::string_view::npos) {
+                return std::nullopt;
+            }
+            at = end + 2;
+            continue;
+        }
+        if (xml[at] == '!') {
+            if (xml.size() - at > 3 && matches("!--")) {
+                const auto end = xml.find("-->", at + 3);
+                if (end == std::string_view::npos || !hasNoTagIn(at, end)) {
+                    return std::nullopt;
+                }
+                at = end + 3;
+            } else if (xml.size() - at > 8 && matches("!DOCTYPE")) {
+                at += 8;
+                if (!skipDoctype()) {
+                    return std::nullopt;
+                }
+            } else {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const auto elementStart = at - 1;
+        const auto tag = readTag();
+        if (!tag) {
+            return std::nullopt;
+        }
+        const auto name = tag->name;
+        if (is(name, "plist")) {
+            if (rooted || !path.empty() || tag->empty) {
+                return std::nullopt;
+            }
+            path.push_back(Container::plist);
+            continue;
+        }
+        if (name.starts_with('/')) {
+            if (path.empty() || path.back() == Container::plist ||
+                !is(name.substr(1), path.back() == Container::dict ? "dict" : "array")) {
+                return std::nullopt;
+            }
+            path.pop_back();
+            key.reset();
+            if (path.size() == rootDepth - 1) {
+                if (!restIsPlistEnd()) {
+                    return std::nullopt;
+                }
+                return std::move(entries);
+            }
+            if (path.size() == rootDepth) {
+                entries.back().value = xml.substr(valueStart, at - valueStart);
+            }
+            continue;
+        }
+        std::optional<Container> container;
+        if (is(name, "dict")) {
+            container = Container::dict;
+        } else if (is(name, "array")) {
+            container = Container::array;
+        } else if (is(name, "integer") || is(name, "real") || is(name, "date") ||
+                   is(name, "data") || is(name, "true") || is(name, "false")) {
+            if (!tag->empty && !readText(name, true, false)) {
+                return std::nullopt;
+            }
+        } else if (is(name, "string") || is(name, "key")) {
+            std::optional<std::string_view> text;
+            if (!tag->empty && !(text = readText(name, false, true))) {
+                return std::nullopt;
+            }
+            // "<key/>" is an empty string, never a key.
+            if (is(name, "key") && text && !key && parentContainer() == Container::dict) {
+                if (path.size() == rootDepth &&
+                    text->find_first_of(std::string_view("&\0", 2)) != std::string_view::npos) {
+                    return std::nullopt;
+                }
+                key = text;
+                continue;
+            }
+        } else {
+            return std::nullopt;
+        }
+        if (!rooted) {
+            if (container != Container::dict || tag->empty) {
+                return std::nullopt;
+            }
+            rooted = true;
+        } else {
+            const auto parent = parentContainer();
+            if (parent == Container::dict && !key) {
+                return std::nullopt;
+            }
+            if (path.size() == rootDepth) {
+                valueStart = elementStart;
+                entries.push_back({*key, xml.substr(elementStart, at - elementStart)});
+            }
+        }
+        key.reset();
+        if (container && !tag->empty) {
+            path.push_back(*container);
+            if (rootDepth == 0) {
+                rootDepth = path.size();
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<XmlPlistEntry>> PlainXmlPlistEntries(std::string_view xml) {
+    return PlainReader(xml).read();
+}
+
+} // namespace platform
