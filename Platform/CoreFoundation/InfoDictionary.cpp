@@ -135,27 +135,34 @@ InfoDictionary::InfoDictionary()
     : keys(std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent)) {}
 
 InfoDictionary InfoDictionary::Read(const std::string& path) {
-    const auto file = ReadInfoPlistFile(path);
-    return Parse(file.view());
+    return FromBytes(ReadInfoPlistFile(path));
 }
 
 InfoDictionary InfoDictionary::Parse(std::string_view plist) {
+    BoundedBytes bytes{std::make_unique_for_overwrite<char[]>(plist.size()), plist.size()};
+    plist.copy(bytes.data.get(), plist.size());
+    return FromBytes(std::move(bytes));
+}
+
+InfoDictionary InfoDictionary::FromBytes(BoundedBytes bytes) {
     InfoDictionary dictionary;
     // The limits hold for the text the parser reads, so they are checked after
     // the conversion; the size limit was met by the file as it is.
-    std::string converted;
+    auto converted = std::make_unique<std::string>();
+    std::string_view plist = bytes.view();
     const bool binary = IsBinaryPlist(plist);
     if (!binary) {
-        plist = XmlPlistInUTF8(plist, converted);
+        plist = XmlPlistInUTF8(plist, *converted);
     }
     if (plist.empty()) {
         return dictionary;
     }
     // The plain reader keeps the limits' count on its way.
     if (!binary) {
-        auto text = std::make_unique<const std::string>(plist);
-        if (auto entries = PlainXmlPlistEntries(*text)) {
-            dictionary.text = std::move(text);
+        if (auto entries = PlainXmlPlistEntries(plist)) {
+            dictionary.bytes = std::move(bytes);
+            dictionary.convertedText = std::move(converted);
+            dictionary.text = plist;
             dictionary.entries = std::move(*entries);
             dictionary.converted = std::make_unique<__CFDictionary>();
             dictionary.keys.reset();
@@ -196,7 +203,7 @@ const __CFDictionary& InfoDictionary::asCFDictionary() const {
 
 // The values converted one by one are kept, so that a caller holding one finds
 // the same object among all the keys.
-void InfoDictionary::convertAll() const { keys = parsedKeys(*text, converted.get()); }
+void InfoDictionary::convertAll() const { keys = parsedKeys(text, converted.get()); }
 
 InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
     InfoDictionary dictionary;

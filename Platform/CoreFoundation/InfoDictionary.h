@@ -4,6 +4,7 @@
 // reader of a few keys pays for those rather than for all the list declares.
 #pragma once
 
+#include "AppInterface/BoundedFile.h"
 #include "CFDictionary.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "StringsFile.h"
@@ -39,12 +40,16 @@ public:
     const __CFDictionary& asCFDictionary() const;
 
 private:
+    static InfoDictionary FromBytes(BoundedBytes bytes);
     void convertAll() const;
 
     /// All keys; until one asks for all, null while `text` is kept.
     mutable std::unique_ptr<__CFDictionary> keys;
-    /// The plain XML list read a key at a time, and where its entries lie.
-    std::unique_ptr<const std::string> text;
+    /// The plain XML list read a key at a time: in the file's bytes, or in the
+    /// text they were converted to; and where its entries lie.
+    BoundedBytes bytes;
+    std::unique_ptr<std::string> convertedText;
+    std::string_view text;
     std::vector<XmlPlistEntry> entries;
     /// The values converted so far, by key.
     mutable std::unique_ptr<__CFDictionary> converted;

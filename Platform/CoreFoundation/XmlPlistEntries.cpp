@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace platform {
 
@@ -25,7 +26,12 @@ private:
         bool empty = false;
     };
 
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // Indentation is a sixth of a list: one comparison for most bytes.
+    static bool isSpace(char c) {
+        constexpr std::uint64_t spaces = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\r' | 1ULL << '\n';
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' && ((spaces >> byte) & 1) != 0;
+    }
     void skipSpace() {
         while (at < xml.size() && isSpace(xml[at])) {
             ++at;
@@ -303,16 +309,8 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
             continue;
         }
         std::optional<Container> container;
-        if (is(name, "dict")) {
-            container = Container::dict;
-        } else if (is(name, "array")) {
-            container = Container::array;
-        } else if (is(name, "integer") || is(name, "real") || is(name, "date") ||
-                   is(name, "data") || is(name, "true") || is(name, "false")) {
-            if (!tag->empty && !readText(name, true, false)) {
-                return std::nullopt;
-            }
-        } else if (is(name, "string") || is(name, "key")) {
+        // The most frequent first.
+        if (is(name, "string") || is(name, "key")) {
             std::optional<std::string_view> text;
             if (!tag->empty && !(text = readText(name, false, true))) {
                 return std::nullopt;
@@ -325,6 +323,15 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
                 }
                 key = text;
                 continue;
+            }
+        } else if (is(name, "dict")) {
+            container = Container::dict;
+        } else if (is(name, "array")) {
+            container = Container::array;
+        } else if (is(name, "integer") || is(name, "real") || is(name, "date") ||
+                   is(name, "data") || is(name, "true") || is(name, "false")) {
+            if (!tag->empty && !readText(name, true, false)) {
+                return std::nullopt;
             }
         } else {
             return std::nullopt;
