@@ -32,9 +32,19 @@ class XmlNesting {
 public:
     explicit XmlNesting(unsigned maxNesting) : maxNesting(maxNesting) {}
     /// Counts the tag at `at`, a '<' of `xml`; false once the list is too deep.
-    bool count(std::string_view xml, std::size_t at);
+    bool count(std::string_view xml, std::size_t at) {
+        // Only "<!", "<?", "<d", "<a", "</d" and "</a" can start what counts: the
+        // other tags, most of a list, are passed over here, without a call.
+        const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
+        const char after = at + 2 < xml.size() ? xml[at + 2] : '\0';
+        return (next != '!' && next != '?' && next != 'd' && next != 'a' &&
+                (next != '/' || (after != 'd' && after != 'a'))) ||
+               countTag(xml, at);
+    }
 
 private:
+    bool countTag(std::string_view xml, std::size_t at);
+
     const unsigned maxNesting;
     unsigned depth = 0;
     std::size_t ignoredUntil = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -61,18 +62,11 @@ private:
     std::size_t rootDepth = 0;
 };
 
-// Whether the tag name `name` is `literal`, compared in place, without a call:
-// a list has thousands of tags.
-bool is(std::string_view name, std::string_view literal) {
-    if (name.size() != literal.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != literal[i]) {
-            return false;
-        }
-    }
-    return true;
+// Whether the tag name `name` is `literal`: a comparison of known length, which
+// the compiler makes in place; a list has thousands of tags.
+template <std::size_t size>
+bool is(std::string_view name, const char (&literal)[size]) {
+    return name.size() == size - 1 && std::memcmp(name.data(), literal, size - 1) == 0;
 }
 
 // The parser replaces exactly these; any other entity it refuses or reads in
@@ -142,8 +136,9 @@ bool PlainReader::skipDoctype() {
 std::optional<PlainReader::Tag> PlainReader::readTag() {
     const auto start = at;
     while (at < xml.size()) {
+        // Letters, the most of a name, lie above all the bytes that end it.
         const char c = xml[at];
-        if (isSpace(c) || c == '<' || c == '>') {
+        if (c <= '>' && (isSpace(c) || c == '<' || c == '>')) {
             break;
         }
         ++at;
@@ -292,7 +287,7 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
         }
         if (name.starts_with('/')) {
             if (path.empty() || path.back() == Container::plist ||
-                !is(name.substr(1), path.back() == Container::dict ? "dict" : "array")) {
+                !(path.back() == Container::dict ? is(name, "/dict") : is(name, "/array"))) {
                 return std::nullopt;
             }
             path.pop_back();

@@ -1,5 +1,7 @@
 #include "PlistShape.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -15,17 +17,11 @@ constexpr IgnoredStretch ignoredStretches[] = {
     {"<?", "?>"},
 };
 
-// A list has thousands of tags: each is looked at in place, without a call.
-bool begins(std::string_view tag, std::string_view start) {
-    if (tag.size() < start.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (tag[i] != start[i]) {
-            return false;
-        }
-    }
-    return true;
+// A list has thousands of tags: each is compared in place, at a length the
+// compiler knows.
+template <std::size_t size>
+bool begins(std::string_view tag, const char (&start)[size]) {
+    return tag.size() >= size - 1 && std::memcmp(tag.data(), start, size - 1) == 0;
 }
 
 bool opensContainer(std::string_view tag) {
@@ -39,13 +35,13 @@ bool closesContainer(std::string_view tag) {
 
 } // namespace
 
-bool XmlNesting::count(std::string_view xml, std::size_t at) {
+bool XmlNesting::countTag(std::string_view xml, std::size_t at) {
     const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
     const auto tag = xml.substr(at);
     if (next == '!' || next == '?') {
         if (at >= ignoredUntil) {
             for (const auto& stretch : ignoredStretches) {
-                if (begins(tag, stretch.start)) {
+                if (tag.starts_with(stretch.start)) {
                     const auto end = xml.find(stretch.end, at + stretch.start.size());
                     ignoredUntil = end == std::string_view::npos ? xml.size() : end;
                     break;
