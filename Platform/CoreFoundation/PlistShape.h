@@ -35,11 +35,19 @@ public:
     bool count(std::string_view xml, std::size_t at) {
         // Only "<!", "<?", "<d", "<a", "</d" and "</a" can start what counts: the
         // other tags, most of a list, are passed over here, without a call.
-        const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
-        const char after = at + 2 < xml.size() ? xml[at + 2] : '\0';
-        return (next != '!' && next != '?' && next != 'd' && next != 'a' &&
-                (next != '/' || (after != 'd' && after != 'a'))) ||
-               countTag(xml, at);
+        switch (at + 1 < xml.size() ? xml[at + 1] : '\0') {
+        case '!':
+        case '?':
+        case 'd':
+        case 'a':
+            return countTag(xml, at);
+        case '/': {
+            const char next = at + 2 < xml.size() ? xml[at + 2] : '\0';
+            return (next != 'd' && next != 'a') || countTag(xml, at);
+        }
+        default:
+            return true;
+        }
     }
 
 private:

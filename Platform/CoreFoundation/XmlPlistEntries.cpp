@@ -14,6 +14,15 @@ namespace {
 // Every step mirrors the parser's own: where it would stop with an error, or
 // where its reading would take more than a scan to tell, the reader gives up
 // and the full parse decides.
+// The bytes the parser skips between tags.
+constexpr std::array<bool, 256> spaces = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
+        table[c] = true;
+    }
+    return table;
+}();
+
 class PlainReader {
 public:
     explicit PlainReader(std::string_view xml) : xml(xml) {}
@@ -27,16 +36,15 @@ private:
         bool empty = false;
     };
 
-    // Indentation is a sixth of a list: one comparison for most bytes.
-    static bool isSpace(char c) {
-        constexpr std::uint64_t spaces = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\r' | 1ULL << '\n';
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= ' ' && ((spaces >> byte) & 1) != 0;
-    }
+    static bool isSpace(char c) { return spaces[static_cast<unsigned char>(c)]; }
+    // Indentation is a sixth of a list: a table look-up a byte.
     void skipSpace() {
-        while (at < xml.size() && isSpace(xml[at])) {
-            ++at;
+        const char* byte = xml.data() + at;
+        const char* const end = xml.data() + xml.size();
+        while (byte != end && isSpace(*byte)) {
+            ++byte;
         }
+        at = static_cast<std::size_t>(byte - xml.data());
     }
 
     std::size_t findOutsideQuotes(std::string_view marker) const;
@@ -185,7 +193,8 @@ std::optional<std::string_view> PlainReader::readText(std::string_view name, boo
     if (unescapes && !hasOnlyNamedEntities(text)) {
         return std::nullopt;
     }
-    if (!nesting.count(xml, open)) {
+    // Only a closing tag of a name starting as "dict" or "array" does can count.
+    if ((name.starts_with('d') || name.starts_with('a')) && !nesting.count(xml, open)) {
         return std::nullopt;
     }
     at = open + 1;
