@@ -63,6 +63,7 @@ private:
 
     std::string_view xml;
     std::size_t at = 0;
+    std::size_t nextAmpersand = 0;
     // The parser is never handed a list the nesting check refuses.
     XmlNesting nesting{maxPlistNesting};
     std::vector<Container> path;
@@ -190,7 +191,12 @@ std::optional<std::string_view> PlainReader::readText(std::string_view name, boo
         return std::nullopt;
     }
     const auto text = xml.substr(at, open - at);
-    if (unescapes && !hasOnlyNamedEntities(text)) {
+    // Most lists have few ampersands: the next one is looked for only when the
+    // text reaches past the last found.
+    if (unescapes && nextAmpersand < at) {
+        nextAmpersand = xml.find('&', at);
+    }
+    if (unescapes && nextAmpersand < open && !hasOnlyNamedEntities(text)) {
         return std::nullopt;
     }
     // Only a closing tag of a name starting as "dict" or "array" does can count.
