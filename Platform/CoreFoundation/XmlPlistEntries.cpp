@@ -257,9 +257,13 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
     std::size_t valueStart = 0;
     for (;;) {
         skipSpace();
-        if (at >= xml.size() || xml[at] != '<' || !nesting.count(xml, at) || ++at >= xml.size()) {
-            // Ended before the root dictionary closed, no tag where one belongs,
-            // or nested too deep.
+        if (at >= xml.size() || xml[at] != '<' || ++at >= xml.size()) {
+            // Ended before the root dictionary closed, or no tag where one belongs.
+            return std::nullopt;
+        }
+        // Of the tags, only those of containers can count: they are counted once
+        // their names are known, before any other '<'.
+        if ((xml[at] == '?' || xml[at] == '!') && !nesting.count(xml, at - 1)) {
             return std::nullopt;
         }
         if (xml[at] == '?') {
@@ -301,6 +305,9 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
             continue;
         }
         if (name.starts_with('/')) {
+            if (!nesting.count(xml, elementStart)) {
+                return std::nullopt;
+            }
             if (path.empty() || path.back() == Container::plist ||
                 !(path.back() == Container::dict ? is(name, "/dict") : is(name, "/array"))) {
                 return std::nullopt;
@@ -334,10 +341,11 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
                 key = text;
                 continue;
             }
-        } else if (is(name, "dict")) {
-            container = Container::dict;
-        } else if (is(name, "array")) {
-            container = Container::array;
+        } else if (is(name, "dict") || is(name, "array")) {
+            if (!nesting.count(xml, elementStart)) {
+                return std::nullopt;
+            }
+            container = is(name, "dict") ? Container::dict : Container::array;
         } else if (is(name, "integer") || is(name, "real") || is(name, "date") ||
                    is(name, "data") || is(name, "true") || is(name, "false")) {
             if (!tag->empty && !readText(name, true, false)) {
