@@ -49,7 +49,7 @@ private:
 
     std::size_t findOutsideQuotes(std::string_view marker) const;
     bool skipDoctype();
-    std::optional<Tag> readTag();
+    bool readTag(Tag& tag);
     std::optional<std::string_view> readText(std::string_view name, bool skipsSpace,
                                              bool unescapes);
     std::optional<Container> parentContainer() const;
@@ -142,7 +142,7 @@ bool PlainReader::skipDoctype() {
 }
 
 // After '<': the tag's name and whether it closes itself, through its '>'.
-std::optional<PlainReader::Tag> PlainReader::readTag() {
+bool PlainReader::readTag(Tag& tag) {
     const auto start = at;
     while (at < xml.size()) {
         // Letters, the most of a name, lie above all the bytes that end it.
@@ -155,28 +155,29 @@ std::optional<PlainReader::Tag> PlainReader::readTag() {
     const auto nameLength = at - start;
     while (at < xml.size() && xml[at] != '>') {
         if (xml[at] == '<') {
-            return std::nullopt;
+            return false;
         }
         if (xml[at] == '"') {
             const auto quote = xml.find('"', at + 1);
             if (quote == std::string_view::npos || !hasNoTagIn(at, quote)) {
-                return std::nullopt;
+                return false;
             }
             at = quote;
         }
         ++at;
     }
     if (at >= xml.size()) {
-        return std::nullopt;
+        return false;
     }
-    Tag tag{xml.substr(start, nameLength)};
+    tag.name = xml.substr(start, nameLength);
+    tag.empty = false;
     if (xml[at - 1] == '/') {
         tag.empty = true;
         // "<dict/>": the slash is no part of the name.
         tag.name = tag.name.substr(0, std::min(nameLength, at - start - 1));
     }
     ++at;
-    return tag;
+    return true;
 }
 
 // After an opening tag: the text, read through the closing tag `name`, when it
@@ -292,13 +293,13 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
             continue;
         }
         const auto elementStart = at - 1;
-        const auto tag = readTag();
-        if (!tag) {
+        Tag tag;
+        if (!readTag(tag)) {
             return std::nullopt;
         }
-        const auto name = tag->name;
+        const auto name = tag.name;
         if (is(name, "plist")) {
-            if (rooted || !path.empty() || tag->empty) {
+            if (rooted || !path.empty() || tag.empty) {
                 return std::nullopt;
             }
             path.push_back(Container::plist);
@@ -329,7 +330,7 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
         // The most frequent first.
         if (is(name, "string") || is(name, "key")) {
             std::optional<std::string_view> text;
-            if (!tag->empty && !(text = readText(name, false, true))) {
+            if (!tag.empty && !(text = readText(name, false, true))) {
                 return std::nullopt;
             }
             // "<key/>" is an empty string, never a key.
@@ -348,14 +349,14 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
             container = is(name, "dict") ? Container::dict : Container::array;
         } else if (is(name, "integer") || is(name, "real") || is(name, "date") ||
                    is(name, "data") || is(name, "true") || is(name, "false")) {
-            if (!tag->empty && !readText(name, true, false)) {
+            if (!tag.empty && !readText(name, true, false)) {
                 return std::nullopt;
             }
         } else {
             return std::nullopt;
         }
         if (!rooted) {
-            if (container != Container::dict || tag->empty) {
+            if (container != Container::dict || tag.empty) {
                 return std::nullopt;
             }
             rooted = true;
@@ -370,7 +371,7 @@ std::optional<std::vector<XmlPlistEntry>> PlainReader::read() {
             }
         }
         key.reset();
-        if (container && !tag->empty) {
+        if (container && !tag.empty) {
             path.push_back(*container);
             if (rootDepth == 0) {
                 rootDepth = path.size();
