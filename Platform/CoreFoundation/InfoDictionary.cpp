@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 
 namespace platform {
 
@@ -45,9 +46,8 @@ CFTypeRef makeArray(plist_t node) {
     return array.release();
 }
 
-// Adds every entry of the plist dictionary `node` to `dictionary`, each the value
-// `reused` already has for its key, else a new one.
-void addEntries(plist_t node, __CFDictionary& dictionary, const __CFDictionary* reused = nullptr) {
+// Adds every entry of the plist dictionary `node` to `dictionary`.
+void addEntries(plist_t node, __CFDictionary& dictionary) {
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
     const std::unique_ptr<void, MallocFree> iteratorOwner(iterator);
@@ -61,8 +61,7 @@ void addEntries(plist_t node, __CFDictionary& dictionary, const __CFDictionary* 
         }
         // The name first, so that its allocation cannot strand the value.
         std::string name(key);
-        CFTypeRef value = reused != nullptr ? reused->valueOf(name) : nullptr;
-        dictionary.add(std::move(name), value != nullptr ? CFRetain(value) : makeValue(item));
+        dictionary.add(std::move(name), makeValue(item));
     }
 }
 
@@ -103,17 +102,16 @@ CFTypeRef makeValue(plist_t node) {
     }
 }
 
-// The root dictionary's keys of the list `plist`, each value the one `reused`
-// has for its key, else a new one; none when it is malformed or not a
-// dictionary. Permanent: a caller that has it as a CFDictionaryRef may retain
+// The root dictionary's keys of the list `plist`; none when it is malformed or
+// not a dictionary. Permanent: a caller that has it as a CFDictionaryRef may retain
 // and release it freely, and the InfoDictionary frees it.
-std::unique_ptr<__CFDictionary> parsedKeys(std::string_view plist, const __CFDictionary* reused) {
+std::unique_ptr<__CFDictionary> parsedKeys(std::string_view plist) {
     auto keys = std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent);
     plist_t parsed = nullptr;
     plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
     const std::unique_ptr<void, PlistFree> root(parsed);
     if (root && plist_get_node_type(root.get()) == PLIST_DICT) {
-        addEntries(root.get(), *keys, reused);
+        addEntries(root.get(), *keys);
     }
     return keys;
 }
@@ -172,7 +170,17 @@ InfoDictionary InfoDictionary::FromBytes(BoundedBytes bytes) {
     if (!IsPlistWithinLimits(plist)) {
         return dictionary;
     }
-    dictionary.keys = parsedKeys(plist, nullptr);
+    dictionary.keys = parsedKeys(plist);
+    return dictionary;
+}
+
+InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
+    InfoDictionary dictionary;
+    dictionary.keys->entries.reserve(strings.size());
+    for (const auto& [key, value] : strings) {
+        std::string name(key);
+        dictionary.keys->add(std::move(name), MakeCFString(value));
+    }
     return dictionary;
 }
 
@@ -201,18 +209,30 @@ const __CFDictionary& InfoDictionary::asCFDictionary() const {
     return *keys;
 }
 
-// The values converted one by one are kept, so that a caller holding one finds
-// the same object among all the keys.
-void InfoDictionary::convertAll() const { keys = parsedKeys(text, converted.get()); }
-
-InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
-    InfoDictionary dictionary;
-    dictionary.keys->entries.reserve(strings.size());
-    for (const auto& [key, value] : strings) {
-        std::string name(key);
-        dictionary.keys->add(std::move(name), MakeCFString(value));
+// From the entries the reader found, each value converted on its own as it is
+// when asked for, so that the list is parsed once whatever was asked before. A
+// key given twice keeps the place of the first and the value of the later, as
+// in the parser's dictionary.
+void InfoDictionary::convertAll() const {
+    auto all = std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent);
+    std::unordered_map<std::string_view, std::size_t> later;
+    later.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        later[entries[i].key] = i;
     }
-    return dictionary;
+    all->entries.reserve(later.size());
+    for (const auto& entry : entries) {
+        const auto found = later.find(entry.key);
+        if (found == later.end()) {
+            continue;
+        }
+        std::string name(entry.key);
+        CFTypeRef value = converted->valueOf(entry.key);
+        all->add(std::move(name),
+                 value != nullptr ? CFRetain(value) : parsedValue(entries[found->second].value));
+        later.erase(found);
+    }
+    keys = std::move(all);
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
-// The Info.plist read a key at a time must answer what the whole list converted
-// at once answers, and refuse what the parser refuses.
+// The Info.plist read a key at a time, or converted whole from its entries, must
+// answer what the parser reads, and refuse what it refuses.
 #include "CoreFoundation/CFArray.h"
 #include "CoreFoundation/CFDictionary.h"
 #include "CoreFoundation/CFString.h"
@@ -9,67 +9,104 @@
 #include "PlistSamples.h"
 
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace platform;
 
 namespace {
 
-// Whether `a` and `b` are the same value: same kind, same text, same items.
-bool sameValue(CFTypeRef a, CFTypeRef b) {
-    if (a == nullptr || b == nullptr || CFGetTypeID(a) != CFGetTypeID(b)) {
-        return a == b;
+// Whether `value` is what the parser read as `node`: same kind, same text, same
+// items in the same order.
+bool isNode(CFTypeRef value, plist_t node) {
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        const auto* string = CFObjectAs<__CFString>(value, CFTypeIDs::string);
+        return string != nullptr && string->utf8 == std::string_view(text, length);
     }
-    if (const auto* text = CFObjectAs<__CFString>(a, CFTypeIDs::string)) {
-        return text->utf8 == CFObjectAs<__CFString>(b, CFTypeIDs::string)->utf8;
+    case PLIST_BOOLEAN: {
+        std::uint8_t yes = 0;
+        plist_get_bool_val(node, &yes);
+        return value == (yes != 0 ? kCFBooleanTrue : kCFBooleanFalse);
     }
-    if (CFGetTypeID(a) == CFBooleanGetTypeID()) {
-        return a == b;
-    }
-    if (const auto* array = CFObjectAs<__CFArray>(a, CFTypeIDs::array)) {
-        const auto& other = CFObjectAs<__CFArray>(b, CFTypeIDs::array)->values;
-        if (array->values.size() != other.size()) {
+    case PLIST_UINT:
+    case PLIST_REAL:
+        return CFGetTypeID(value) == CFNumberGetTypeID();
+    case PLIST_DATE:
+        return CFGetTypeID(value) == CFDateGetTypeID();
+    case PLIST_DATA:
+        return CFGetTypeID(value) == CFDataGetTypeID();
+    case PLIST_ARRAY: {
+        const auto* array = CFObjectAs<__CFArray>(value, CFTypeIDs::array);
+        if (array == nullptr || array->values.size() != plist_array_get_size(node)) {
             return false;
         }
-        for (std::size_t i = 0; i < other.size(); ++i) {
-            if (!sameValue(array->values[i], other[i])) {
+        for (std::uint32_t i = 0; i < array->values.size(); ++i) {
+            if (!isNode(array->values[i], plist_array_get_item(node, i))) {
                 return false;
             }
         }
         return true;
     }
-    if (const auto* dictionary = CFObjectAs<__CFDictionary>(a, CFTypeIDs::dictionary)) {
-        const auto& other = CFObjectAs<__CFDictionary>(b, CFTypeIDs::dictionary)->entries;
-        if (dictionary->entries.size() != other.size()) {
+    case PLIST_DICT: {
+        const auto* dictionary = CFObjectAs<__CFDictionary>(value, CFTypeIDs::dictionary);
+        if (dictionary == nullptr || dictionary->entries.size() != plist_dict_get_size(node)) {
             return false;
         }
-        for (std::size_t i = 0; i < other.size(); ++i) {
-            if (dictionary->entries[i].first != other[i].first ||
-                !sameValue(dictionary->entries[i].second, other[i].second)) {
-                return false;
-            }
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        bool same = true;
+        for (const auto& [name, item] : dictionary->entries) {
+            char* key = nullptr;
+            plist_t child = nullptr;
+            plist_dict_next_item(node, iterator, &key, &child);
+            same = same && key != nullptr && name == key && isNode(item, child);
+            std::free(key);
         }
-        return true;
+        std::free(iterator);
+        return same;
     }
-    // Numbers, dates and data carry only their kind.
-    return true;
+    default:
+        return false;
+    }
 }
 
-// Every key `plist` has converted whole, and `extra` keys it may not have, each
-// looked up on its own in a fresh reading: the same value or the same absence.
-void expectKeyByKeyAsWhole(const std::string& plist, const std::string& what,
-                           const std::vector<std::string>& extra = {}) {
-    const auto whole = InfoDictionary::Parse(plist);
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+// Each key of `plist` as the parser reads it, and `extra` keys it may not have,
+// looked up alone in a fresh reading; and all keys, in another: the parser's
+// values, or nothing where the parser refuses the list.
+void expectAsParsed(const std::string& plist, const std::string& what,
+                    const std::vector<std::string>& extra = {}) {
+    plist_t parsed = nullptr;
+    plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> root(parsed);
+    const bool isDictionary = root && plist_get_node_type(root.get()) == PLIST_DICT;
+
     std::vector<std::string> keys = extra;
-    for (const auto& [key, value] : whole.asCFDictionary().entries) {
+    const auto whole = InfoDictionary::Parse(plist);
+    const auto& all = whole.asCFDictionary();
+    for (const auto& [key, value] : all.entries) {
         keys.push_back(key);
     }
     for (const auto& key : keys) {
         const auto single = InfoDictionary::Parse(plist);
-        EXPECT_TRUE(sameValue(single.valueOf(key), whole.valueOf(key))) << what << ": " << key;
+        const CFTypeRef value = single.valueOf(key);
+        const plist_t node = isDictionary ? plist_dict_get_item(root.get(), key.c_str()) : nullptr;
+        EXPECT_TRUE(node != nullptr ? isNode(value, node) : value == nullptr)
+            << what << ": " << key;
     }
+    EXPECT_TRUE(isDictionary ? isNode(&all, root.get()) : all.entries.empty()) << what;
 }
 
 const std::string documentTypes =
@@ -114,10 +151,10 @@ const struct {
 
 } // namespace
 
-TEST(LazyInfoDictionary, AKeyLookedUpAloneIsTheValueOfTheWholeConversion) {
+TEST(LazyInfoDictionary, AKeyLookedUpAloneIsTheParsersValue) {
     for (const auto& c : plainLists) {
         EXPECT_TRUE(PlainXmlPlistEntries(c.plist)) << c.what << ": read by the parser";
-        expectKeyByKeyAsWhole(c.plist, c.what, {"Missing", "Inner", "value", "s", ""});
+        expectAsParsed(c.plist, c.what, {"Missing", "Inner", "value", "s", ""});
     }
 }
 
@@ -144,7 +181,7 @@ TEST(LazyInfoDictionary, FormsOnlyTheParserReadsGoToIt) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(PlainXmlPlistEntries(c.plist)) << c.what;
-        expectKeyByKeyAsWhole(c.plist, c.what, {"S", "S&T"});
+        expectAsParsed(c.plist, c.what, {"S", "S&T"});
     }
 }
 
@@ -161,6 +198,8 @@ TEST(LazyInfoDictionary, RefusesWhatTheParserRefuses) {
         {"root never closed", wellFormed.substr(0, wellFormed.rfind("</dict>"))},
         {"mismatched closing tag", malformedAt("</array></dict>", "</dict></dict>")},
         {"value without a key", malformedAt("<key>LSTypeIsPackage</key>", "")},
+        {"an empty key element, which is a string",
+         malformedAt("<key>LSTypeIsPackage</key>", "<key/><key>LSTypeIsPackage</key>")},
         {"unknown entity", malformedAt("Note", "N&ote;")},
         {"entity without its semicolon", malformedAt("Note", "N&amp")},
         {"unknown element", malformedAt("<false/>", "<maybe/>")},
@@ -185,22 +224,21 @@ TEST(LazyInfoDictionary, RefusesWhatTheParserRefuses) {
 
 // Every list one edit away from a plain one, so that each step of the reader
 // meets input the parser refuses or reads another way.
-TEST(LazyInfoDictionary, AgreesWithTheWholeConversionOneEditFromAPlainList) {
+TEST(LazyInfoDictionary, AgreesWithTheParserOneEditFromAPlainList) {
     const std::string plain =
         "<?xml version=\"1.0\"?><!DOCTYPE plist \"x\"><plist version=\"1.0\"><dict>"
         "<key>ZQLaunchApp</key><string>A &amp; B</string><!-- c --><key>E</key><dict/>"
         "<key>L</key><array><true/><key>k</key></array><key>ZQLaunchApp</key><integer>1"
         "</integer></dict></plist>";
     for (std::size_t at = 0; at < plain.size(); ++at) {
-        expectKeyByKeyAsWhole(plain.substr(0, at), "cut at " + std::to_string(at), {"ZQLaunchApp"});
+        expectAsParsed(plain.substr(0, at), "cut at " + std::to_string(at), {"ZQLaunchApp"});
         for (const char c : std::string_view("<>/\"&!? x\0", 10)) {
             std::string edited = plain;
             edited[at] = c;
-            expectKeyByKeyAsWhole(edited, "byte " + std::to_string(at) + " made " + c,
-                                  {"ZQLaunchApp"});
+            expectAsParsed(edited, "byte " + std::to_string(at) + " made " + c, {"ZQLaunchApp"});
         }
-        expectKeyByKeyAsWhole(std::string(plain).erase(at, 1),
-                              "byte " + std::to_string(at) + " removed", {"ZQLaunchApp"});
+        expectAsParsed(std::string(plain).erase(at, 1), "byte " + std::to_string(at) + " removed",
+                       {"ZQLaunchApp"});
     }
 }
 
