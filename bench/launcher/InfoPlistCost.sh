@@ -4,21 +4,17 @@
 # bundle with mkbundle's plain one, which declare the same keys the launcher
 # reads. Both are run alternately in one run, so that the machine's load falls
 # on both alike, and counted under callgrind for their instructions.
-#   InfoPlistCost.sh <build folder> [<runs>] [<other launcher>]
-# With another launcher (an earlier build's bin/launcher), its bundles are run
-# too, in the same alternation, for a before and after.
+# appbundle check, which reads all keys, is counted on the large bundle too.
+#   InfoPlistCost.sh <build folder> [<runs>] [<other build folder>]
+# With another build (an earlier one), its launcher's bundles are run too, in
+# the same alternation, and its appbundle counted, for a before and after.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-200}
-other=${3:-}
+other=${3:+$(cd "$3" && pwd)}
 here=$(cd "$(dirname "$0")" && pwd)
 
-command -v valgrind >/dev/null || {
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq valgrind >/dev/null
-}
+command -v valgrind >/dev/null || { echo "InfoPlistCost.sh: needs valgrind (./run bench installs it)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +26,7 @@ names=(Plain Large)
 if [ -n "$other" ]; then
     for name in Plain Large; do
         cp -r "$work/$name.app" "$work/${name}Before.app"
-        cp "$other" "$work/${name}Before.app/Contents/MacOS/$name"
+        cp "$other/bin/launcher" "$work/${name}Before.app/Contents/MacOS/$name"
     done
     names+=(PlainBefore LargeBefore)
 fi
@@ -73,3 +69,18 @@ for name in "${names[@]}"; do
             printf "%-12s %10d instructions %6.2fx   median %6.0f us %5.2fx\n",
                    name, ir, ir / baseIr, time, time / baseTime }'
 done
+
+# A reader of all keys: instructions of appbundle check on the large bundle.
+appbundle_instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/appbundle.callgrind" \
+        "$1/bin/appbundle" check "$work/Large.app" >/dev/null 2>&1
+    awk '/^(summary|totals):/ { print $2; exit }' "$work/appbundle.callgrind"
+}
+after=$(appbundle_instructions "$build")
+printf 'appbundle check Large %10d instructions\n' "$after"
+if [ -n "$other" ]; then
+    before=$(appbundle_instructions "$other")
+    awk -v after="$after" -v before="$before" 'BEGIN {
+        printf "appbundle check Large, before %10d instructions; after / before %5.2fx\n",
+               before, after / before }'
+fi
