@@ -160,7 +160,6 @@ InfoDictionary InfoDictionary::FromBytes(BoundedBytes bytes) {
         if (auto entries = PlainXmlPlistEntries(plist)) {
             dictionary.bytes = std::move(bytes);
             dictionary.convertedText = std::move(converted);
-            dictionary.text = plist;
             dictionary.entries = std::move(*entries);
             dictionary.converted = std::make_unique<__CFDictionary>();
             dictionary.keys.reset();

@@ -43,13 +43,12 @@ private:
     static InfoDictionary FromBytes(BoundedBytes bytes);
     void convertAll() const;
 
-    /// All keys; until one asks for all, null while `text` is kept.
+    /// All keys; null until one asks for all of a list read a key at a time.
     mutable std::unique_ptr<__CFDictionary> keys;
-    /// The plain XML list read a key at a time: in the file's bytes, or in the
-    /// text they were converted to; and where its entries lie.
+    /// The plain XML list read a key at a time, held in the file's bytes or in
+    /// the text they were converted to; and where its entries lie in it.
     BoundedBytes bytes;
     std::unique_ptr<std::string> convertedText;
-    std::string_view text;
     std::vector<XmlPlistEntry> entries;
     /// The values converted so far, by key.
     mutable std::unique_ptr<__CFDictionary> converted;
