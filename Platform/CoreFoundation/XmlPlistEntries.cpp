@@ -11,9 +11,6 @@ namespace platform {
 
 namespace {
 
-// Every step mirrors the parser's own: where it would stop with an error, or
-// where its reading would take more than a scan to tell, the reader gives up
-// and the full parse decides.
 // The bytes the parser skips between tags.
 constexpr std::array<bool, 256> spaces = [] {
     std::array<bool, 256> table{};
@@ -23,6 +20,9 @@ constexpr std::array<bool, 256> spaces = [] {
     return table;
 }();
 
+// Every step mirrors the parser's own: where it would stop with an error, or
+// where its reading would take more than a scan to tell, the reader gives up
+// and the full parse decides.
 class PlainReader {
 public:
     explicit PlainReader(std::string_view xml) : xml(xml) {}
@@ -97,7 +97,8 @@ bool hasOnlyNamedEntities(std::string_view text) {
 }
 
 // The parser skips over double-quoted stretches when it looks for the end of a
-// declaration or a tag.
+// declaration or a tag. Not found when a '<' comes first, which the nesting
+// count would have to see.
 std::size_t PlainReader::findOutsideQuotes(std::string_view marker) const {
     for (auto i = at; i < xml.size();) {
         if (xml[i] == '<') {
@@ -200,7 +201,9 @@ std::optional<std::string_view> PlainReader::readText(std::string_view name, boo
     if (unescapes && nextAmpersand < open && !hasOnlyNamedEntities(text)) {
         return std::nullopt;
     }
-    // Only a closing tag of a name starting as "dict" or "array" does can count.
+    // Of closing tags only "</dict>" and "</array>" count: a text's own closing
+    // tag can be one only when its name starts alike, and any other ends the
+    // reading below.
     if ((name.starts_with('d') || name.starts_with('a')) && !nesting.count(xml, open)) {
         return std::nullopt;
     }
