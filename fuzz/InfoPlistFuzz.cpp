@@ -1,6 +1,8 @@
 // Arbitrary bytes as a bundle's Info.plist, read by the bundle services' own
 // reader, with the launcher's conversion of the "ZQLaunchApp" value: no crash,
-// no leak, and a conversion that fits its buffer exactly.
+// no leak, a conversion that fits its buffer exactly, and the same value whether
+// the key is looked up alone or the whole list is converted.
+#include "CoreFoundation/CFString.h"
 #include "CoreFoundation/CoreFoundation.h"
 #include "CoreFoundation/InfoDictionary.h"
 #include "FuzzCheck.h"
@@ -58,8 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const InfoDictionary info =
             InfoDictionary::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
-        if (CFTypeRef value = info.valueOf("ZQLaunchApp")) {
+        CFTypeRef value = info.valueOf("ZQLaunchApp");
+        if (value != nullptr) {
             checkName(value);
+        }
+        // Read a key at a time or all at once, the list gives the same value.
+        const InfoDictionary whole =
+            InfoDictionary::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        CFTypeRef same = whole.asCFDictionary().valueOf("ZQLaunchApp");
+        FUZZ_CHECK(CFGetTypeID(same) == CFGetTypeID(value));
+        if (const auto* text = CFObjectAs<__CFString>(value, CFTypeIDs::string)) {
+            FUZZ_CHECK(text->utf8 == CFObjectAs<__CFString>(same, CFTypeIDs::string)->utf8);
         }
     }
     FUZZ_CHECK(aObject::objectCount == 0);

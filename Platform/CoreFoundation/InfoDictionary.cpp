@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 
 namespace platform {
 
@@ -101,6 +102,29 @@ CFTypeRef makeValue(plist_t node) {
     }
 }
 
+// The root dictionary's keys of the list `plist`; none when it is malformed or
+// not a dictionary. Permanent: a caller that has it as a CFDictionaryRef may retain
+// and release it freely, and the InfoDictionary frees it.
+std::unique_ptr<__CFDictionary> parsedKeys(std::string_view plist) {
+    auto keys = std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent);
+    plist_t parsed = nullptr;
+    plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> root(parsed);
+    if (root && plist_get_node_type(root.get()) == PLIST_DICT) {
+        addEntries(root.get(), *keys);
+    }
+    return keys;
+}
+
+// The value of one element of a list, read on its own as the parser reads it
+// inside the list.
+CFTypeRef parsedValue(std::string_view element) {
+    plist_t parsed = nullptr;
+    plist_from_xml(element.data(), static_cast<std::uint32_t>(element.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> value(parsed);
+    return value ? makeValue(value.get()) : nullptr;
+}
+
 } // namespace
 
 // Permanent: a caller that has it as a CFDictionaryRef may retain and release it
@@ -109,28 +133,43 @@ InfoDictionary::InfoDictionary()
     : keys(std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent)) {}
 
 InfoDictionary InfoDictionary::Read(const std::string& path) {
-    const auto file = ReadInfoPlistFile(path);
-    return Parse(file.view());
+    return FromBytes(ReadInfoPlistFile(path));
 }
 
 InfoDictionary InfoDictionary::Parse(std::string_view plist) {
+    BoundedBytes bytes{std::make_unique_for_overwrite<char[]>(plist.size()), plist.size()};
+    plist.copy(bytes.data.get(), plist.size());
+    return FromBytes(std::move(bytes));
+}
+
+InfoDictionary InfoDictionary::FromBytes(BoundedBytes bytes) {
     InfoDictionary dictionary;
     // The limits hold for the text the parser reads, so they are checked after
     // the conversion; the size limit was met by the file as it is.
-    std::string converted;
-    if (!IsBinaryPlist(plist)) {
-        plist = XmlPlistInUTF8(plist, converted);
+    auto converted = std::make_unique<std::string>();
+    std::string_view plist = bytes.view();
+    const bool binary = IsBinaryPlist(plist);
+    if (!binary) {
+        plist = XmlPlistInUTF8(plist, *converted);
     }
-    if (plist.empty() || !IsPlistWithinLimits(plist)) {
+    if (plist.empty()) {
         return dictionary;
     }
-    plist_t parsed = nullptr;
-    plist_from_memory(plist.data(), static_cast<std::uint32_t>(plist.size()), &parsed);
-    const std::unique_ptr<void, PlistFree> root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+    // The plain reader keeps the limits' count on its way.
+    if (!binary) {
+        if (auto entries = PlainXmlPlistEntries(plist)) {
+            dictionary.bytes = std::move(bytes);
+            dictionary.convertedText = std::move(converted);
+            dictionary.entries = std::move(*entries);
+            dictionary.converted = std::make_unique<__CFDictionary>();
+            dictionary.keys.reset();
+            return dictionary;
+        }
+    }
+    if (!IsPlistWithinLimits(plist)) {
         return dictionary;
     }
-    addEntries(root.get(), *dictionary.keys);
+    dictionary.keys = parsedKeys(plist);
     return dictionary;
 }
 
@@ -142,6 +181,57 @@ InfoDictionary InfoDictionary::OfStrings(const StringsEntries& strings) {
         dictionary.keys->add(std::move(name), MakeCFString(value));
     }
     return dictionary;
+}
+
+CFTypeRef InfoDictionary::valueOf(std::string_view key) const {
+    if (keys) {
+        return keys->valueOf(key);
+    }
+    if (CFTypeRef value = converted->valueOf(key)) {
+        return value;
+    }
+    // The later of a key given twice is the one the list holds.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->key == key) {
+            std::string name(key);
+            converted->add(std::move(name), parsedValue(entry->value));
+            return converted->valueOf(key);
+        }
+    }
+    return nullptr;
+}
+
+const __CFDictionary& InfoDictionary::asCFDictionary() const {
+    if (!keys) {
+        convertAll();
+    }
+    return *keys;
+}
+
+// From the entries the reader found, each value converted on its own as it is
+// when asked for, so that the list is parsed once whatever was asked before. A
+// key given twice keeps the place of the first and the value of the later, as
+// in the parser's dictionary.
+void InfoDictionary::convertAll() const {
+    auto all = std::make_unique<__CFDictionary>(CFObject::Lifetime::permanent);
+    std::unordered_map<std::string_view, std::size_t> later;
+    later.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        later[entries[i].key] = i;
+    }
+    all->entries.reserve(later.size());
+    for (const auto& entry : entries) {
+        const auto found = later.find(entry.key);
+        if (found == later.end()) {
+            continue;
+        }
+        std::string name(entry.key);
+        CFTypeRef value = converted->valueOf(entry.key);
+        all->add(std::move(name),
+                 value != nullptr ? CFRetain(value) : parsedValue(entries[found->second].value));
+        later.erase(found);
+    }
+    keys = std::move(all);
 }
 
 } // namespace platform

@@ -26,6 +26,38 @@ bool IsPlistWithinLimits(std::string_view plist);
 /// only exact closing tags outside comments and declarations take one back.
 bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting);
 
+/// The count IsXmlPlistWithinLimits keeps, tag by tag, for a reader that meets
+/// every '<' of a list in order and so need not make a pass of its own.
+class XmlNesting {
+public:
+    explicit XmlNesting(unsigned maxNesting) : maxNesting(maxNesting) {}
+    /// Counts the tag at `at`, a '<' of `xml`; false once the list is too deep.
+    bool count(std::string_view xml, std::size_t at) {
+        // Only "<!", "<?", "<d", "<a", "</d" and "</a" can start what counts: the
+        // other tags, most of a list, are passed over here, without a call.
+        switch (at + 1 < xml.size() ? xml[at + 1] : '\0') {
+        case '!':
+        case '?':
+        case 'd':
+        case 'a':
+            return countTag(xml, at);
+        case '/': {
+            const char next = at + 2 < xml.size() ? xml[at + 2] : '\0';
+            return (next != 'd' && next != 'a') || countTag(xml, at);
+        }
+        default:
+            return true;
+        }
+    }
+
+private:
+    bool countTag(std::string_view xml, std::size_t at);
+
+    const unsigned maxNesting;
+    unsigned depth = 0;
+    std::size_t ignoredUntil = 0;
+};
+
 /// Whether the binary list `bplist` is well-formed enough to walk, has no cycle,
 /// nests at most `maxNesting` containers deep, expands to at most `maxNodes`
 /// nodes and has no string holding a NUL (the parser would cut an ASCII string

@@ -1,5 +1,7 @@
 #include "PlistShape.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -15,22 +17,28 @@ constexpr IgnoredStretch ignoredStretches[] = {
     {"<?", "?>"},
 };
 
+// A list has thousands of tags: each is compared in place, at a length the
+// compiler knows.
+template <std::size_t size>
+bool begins(std::string_view tag, const char (&start)[size]) {
+    return tag.size() >= size - 1 && std::memcmp(tag.data(), start, size - 1) == 0;
+}
+
 bool opensContainer(std::string_view tag) {
-    return (tag.starts_with("<dict") && !tag.starts_with("<dict/>")) ||
-           (tag.starts_with("<array") && !tag.starts_with("<array/>"));
+    return (begins(tag, "<dict") && !begins(tag, "<dict/>")) ||
+           (begins(tag, "<array") && !begins(tag, "<array/>"));
 }
 
 bool closesContainer(std::string_view tag) {
-    return tag.starts_with("</dict>") || tag.starts_with("</array>");
+    return begins(tag, "</dict>") || begins(tag, "</array>");
 }
 
 } // namespace
 
-bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
-    unsigned depth = 0;
-    std::size_t ignoredUntil = 0;
-    for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        const auto tag = xml.substr(at);
+bool XmlNesting::countTag(std::string_view xml, std::size_t at) {
+    const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
+    const auto tag = xml.substr(at);
+    if (next == '!' || next == '?') {
         if (at >= ignoredUntil) {
             for (const auto& stretch : ignoredStretches) {
                 if (tag.starts_with(stretch.start)) {
@@ -40,11 +48,21 @@ bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
                 }
             }
         }
-        if (opensContainer(tag) && ++depth > maxNesting) {
-            return false;
-        }
-        if (closesContainer(tag) && at >= ignoredUntil && depth > 0) {
+    } else if (next == '/') {
+        if (at >= ignoredUntil && depth > 0 && closesContainer(tag)) {
             --depth;
+        }
+    } else if (opensContainer(tag) && ++depth > maxNesting) {
+        return false;
+    }
+    return true;
+}
+
+bool IsXmlPlistWithinLimits(std::string_view xml, unsigned maxNesting) {
+    XmlNesting nesting(maxNesting);
+    for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (!nesting.count(xml, at)) {
+            return false;
         }
     }
     return true;
