@@ -58,12 +58,16 @@ std::vector<std::string> linesOf(const std::string& text) {
 void spoilMachine(const fs::path& file) { CopyForMachine(file, file, EM_S390); }
 
 // Every occurrence of `from` in the file replaced by `to`, of the same length.
-void replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
+// Whether `from` was there to replace.
+bool replaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
     std::string bytes = ReadFile(file);
+    bool found = false;
     for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size()) {
         bytes.replace(at, from.size(), to);
+        found = true;
     }
     WriteFile(file, bytes);
+    return found;
 }
 
 class CheckTest : public AppbundleTest {
@@ -269,16 +273,20 @@ TEST_F(CheckTest, OneLineForEachLibraryLackingVersions) {
     fs::copy_file(someLibrary(), carried);
     patchElf(item(bundle),
              {"--set-rpath", "$ORIGIN/../Frameworks", "--add-needed", "libcarried.so.1"});
-    replaceBytes(item(bundle), "GLIBC_2.34", "GLIBC_9.34");
-    replaceBytes(item(bundle), "GLIBC_2.14", "GLIBC_9.14");
+    // Lexical order would put 9.34 before 9.4. A sanitizer's build of the
+    // probe asks for no memcpy of its own, so 9.14 is listed only when there.
+    ASSERT_TRUE(replaceBytes(item(bundle), "GLIBC_2.34", "GLIBC_9.34"));
+    const bool asksFor914 = replaceBytes(item(bundle), "GLIBC_2.14", "GLIBC_9.14");
     replaceBytes(carried, "GLIBC_2.34", "GLIBC_9.34");
-    replaceBytes(carried, "GLIBC_2.4", "GLIBC_9.4");
+    ASSERT_TRUE(replaceBytes(carried, "GLIBC_2.4", "GLIBC_9.4"));
+    const std::string versions =
+        asksFor914 ? "GLIBC_9.4, GLIBC_9.14, GLIBC_9.34" : "GLIBC_9.4, GLIBC_9.34";
 
     const ProgramRun run = check(bundle);
     EXPECT_EQ(ExitStatus(run), 1);
-    EXPECT_TRUE(run.errors.starts_with("appbundle: Resources/probe and 1 other file need versions "
-                                       "GLIBC_9.4, GLIBC_9.14, GLIBC_9.34 of libc.so.6, which "
-                                       "this machine's '"))
+    EXPECT_TRUE(
+        run.errors.starts_with("appbundle: Resources/probe and 1 other file need versions " +
+                               versions + " of libc.so.6, which this machine's '"))
         << run.errors;
     EXPECT_TRUE(run.errors.ends_with("' lacks: build it against an older C library (on an older "
                                      "system), or run it on a newer one\n"))
@@ -303,6 +311,9 @@ TEST_F(CheckTest, SaysWhenAProgramNeedsProcForItsOrigin) {
     if (!CanUnshareMounts()) {
         GTEST_SKIP() << "unshare -m is not permitted here";
     }
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime in appbundle cannot start without /proc";
+#endif
     const std::string otherMachine = "appbundle: Resources/probe is a program for s390x, not for "
                                      "this machine (" +
                                      MachineHere() + "): bundle a build of it for this machine\n";
