@@ -356,7 +356,9 @@ private:
         // The resources first: the program is the file a user knows, so the
         // lines name it first.
         const fs::path resources = bundle / BundleLayout::resources;
-        std::ranges::stable_partition(files, [&](const fs::path& file) {
+        // Iterators, not the range: clang 14 cannot form the subrange that the
+        // range form returns over libstdc++ 12.
+        std::stable_partition(files.begin(), files.end(), [&](const fs::path& file) {
             return !file.lexically_relative(resources).empty() &&
                    *file.lexically_relative(resources).begin() != "..";
         });
