@@ -26,7 +26,9 @@ constexpr ToolCommand commands[] = {
      .operands = "PATH.app|NAME|IDENTIFIER",
      .description = "Take the bundle out of the menu: remove exactly the files its manifest "
                     "lists, and the folders and caches that appbundle made once nothing is "
-                    "registered."},
+                    "registered. A damaged manifest is never followed: unregister IDENTIFIER "
+                    "then removes only the files named after the identifier in the folders "
+                    "register writes, and names what it left."},
     {.name = "list",
      .description = "Print what is registered, and whether each bundle is still there."},
     {.name = "open",
