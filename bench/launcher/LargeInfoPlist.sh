@@ -68,13 +68,12 @@ for ((i = 1; i <= types; ++i)); do
 		<dict>
 			<key>UTTypeIdentifier</key>
 			<string>org.example.large-editor.kind-$i</string>
-			<key>UTTypeTagSpecification</key>
-			<dict>
-				<key>public.filename-extension</key>
-				<array>
-					<string>ext$i</string>
-				</array>
-			</dict>
+			<key>UTTypeConformsTo</key>
+			<array>
+				<string>public.data</string>
+			</array>
+			<key>UTTypeIconFile</key>
+			<string>kind$i.icns</string>
 		</dict>
 TYPE
 done
